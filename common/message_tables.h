@@ -1,0 +1,47 @@
+#pragma once
+// Every six-language text of the main program, in one place. Pick a text
+// with PickText(table, language) at the moment it is shown.
+
+#include "common/message_table.h"
+
+namespace orlamo::texts {
+
+// Message-box captions: fixed English texts in every language.
+inline constexpr std::string_view kCaption = "Tekvora OrlamoRecovery";
+inline constexpr std::string_view kSettingsCaption = "Tekvora Orlamo Recovery";
+inline constexpr std::string_view kStopCaption = "Tekvora ORLAMORecovery";
+inline constexpr std::string_view kTextOpenCaption = "Tekvora OrlamoRecovery1";
+inline constexpr std::string_view kTextCloseCaption = "Tekvora OrlamoRecovery2";
+inline constexpr std::string_view kDocumentMissingCaption = "Tekvora OrlamoRecovery3";
+inline constexpr std::string_view kDocumentWriteCaption = "Tekvora OrlamoRecovery4";
+
+// Recovery passes.
+extern const MessageTable kNothingSelected;
+extern const MessageTable kStartQuestion;
+extern const MessageTable kWriteError;
+extern const MessageTable kCurrentSectorLine;
+extern const MessageTable kTextLine;
+extern const MessageTable kDocumentLine;
+extern const MessageTable kTimeLine;
+extern const MessageTable kCompletedWithPath;
+extern const MessageTable kCompleted;
+extern const MessageTable kAbortedWithPath;
+extern const MessageTable kAborted;
+extern const MessageTable kPercentLine;
+extern const MessageTable kRangeError;
+
+// Drive information.
+extern const MessageTable kCapacityLine;
+extern const MessageTable kSectorsLine;
+extern const MessageTable kFirstSectorLine;
+extern const MessageTable kDamagedPartition;
+
+// English-only texts of the drive list and of safe mode.
+inline constexpr std::string_view kDriveLine = "Drive %d";
+inline constexpr std::string_view kPartitionTableNotAccessible = "Partition table not accessible!";
+inline constexpr std::string_view kExtendedNotAccessible = "Extended partition not accessible!";
+inline constexpr std::string_view kSafeModeInformation = "Not Available in safe mode ";
+inline constexpr std::string_view kSafeModeEndEdit = "Not Available:Copy all disk";
+inline constexpr std::string_view kSafeModeStartEdit = "Not Available Copy all disk";
+
+}  // namespace orlamo::texts
