@@ -174,4 +174,144 @@ const MessageTable kDamagedPartition = {
     "Partition este corupta!!!Restartati si selectati safe mode!",
 };
 
+const MessageTable kStartTip = {
+    "",
+    "Start Process!",
+    "Commencez le processus!",
+    "Beginnen Sie Prozeß!",
+    "Inizi il processo!",
+    "Comience el proceso1",
+    "Incepe procesul!",
+};
+
+const MessageTable kStopTip = {
+    "",
+    "Stop!",
+    "Arrêt!",
+    "Anschlag!",
+    "Arresto!",
+    "Parada!",
+    "Stop!",
+};
+
+const MessageTable kLanguageTip = {
+    "",
+    "Set language!",
+    "Placez la langue!",
+    "Stellen Sie Sprache!",
+    "Regoli la lingua!",
+    "Fije la lengua!",
+    "Setati limba!",
+};
+
+const MessageTable kHelpTip = {
+    "",
+    "Help!",
+    "Aide!",
+    "Hilfe!",
+    "Aiuto!",
+    "Ayuda!",
+    "Ajutor!",
+};
+
+const MessageTable kRestartNeeded = {
+    "",
+    "You must restart program the measure to take effect!",
+    "Vous devez remettre en marche le programme  d'entrer en vigueur!",
+    "Sie müssen Programm wiederbeginnen das Maß, wirksam zuSEIN!",
+    "Dovete ricominciare il programma la misura entrare in vigore!",
+    "¡Usted debe recomenzar programa la medida de tomar efecto!",
+    "Trebuie sa restartati programul pentru a se seta limba!",
+};
+
+const MessageTable kMissingFile = {
+    "",
+    "Missing file. Please reinstall!",
+    "Ne peut pas trouver file.Svp réinstaller!",
+    "Fehlende file.Bitte installieren wieder!",
+    "Non può trovare file.Prego reinstallare!",
+    "¡No puede encontrar file.¡Por favor para reinstalar!",
+    "Fisier lipsa. Va rugam reinstalati!",
+};
+
+const MessageTable kDestinationPrompt = {
+    "",
+    "Select destination folder.",
+    "Choisissez la chemise de destination",
+    "Wählen Sie Bestimmungsortheft.",
+    "Selezioni il folder destinazione.",
+    "Seleccione la carpeta de la destinación.",
+    "Selectati dosarul destinatie.",
+};
+
+const MessageTable kSafeModeText = {
+    "",
+    "Safe mode.You should choose this if the partion are damaged.",
+    "Safe mode.Vous devriez choisir ceci si le partion sont endommagés.",
+    "Safe mode.Sie sollten dieses wählen, wenn das partion beschädigt werden.",
+    "Safe mode.Dovreste scegliere questo se il partion è danneggiato.",
+    "Safe mode.Usted debe elegir esto si se daña el partion.",
+    "Safe mode.Alegti optiunea aceasta daca partitiile sunt defecte.",
+};
+
+const MessageTable kNormalModeText = {
+    "",
+    "Normal mode.You should choose normal mode if your partions are ok.",
+    "Normal mode.Vous devriez choisir ceci si vos partions sont ok.",
+    "Normal mode.Sie sollten dieses wählen, wenn Ihre partions okay sind.",
+    "Normal mode.Dovreste scegliere questo se i vostri partions sono giusti.",
+    "Normal mode.Usted debe elegir esto si sus partions son aceptables.",
+    "Normal mode.Alegeti optiunea aceasta daca partitiile dvs sunt ok.",
+};
+
+const MessageTable kFirstSectorLabel = {
+    "",
+    "Relative Sector ",
+    "Secteur relatif",
+    "Relativer Sektor ",
+    "Settore relativo ",
+    "Sector relativo ",
+    "Sector relativ ",
+};
+
+const MessageTable kSectorCountLabel = {
+    "",
+    "Sectors ",
+    "Secteurs ",
+    "Sektoren ",
+    "Settori ",
+    "Sectores ",
+    "Sectoare ",
+};
+
+const MessageTable kNoDestination = {
+    "",
+    "Plese select a destination folder!",
+    "Plese choisissent une chemise de destination!",
+    "Plese wählen ein Bestimmungsortheft vor!",
+    "Prego seleziona un  destinazione folder!",
+    "¡Plese selecciona una folder de la destinación!",
+    "Plese select a destination folder",
+};
+
+const MessageTable kStopQuestion = {
+    "",
+    "Are you sure you want to quit?",
+    "Êtes-vous sûr vous voulez-vous stopper?",
+    "Sind Sie Sie möchten beendigen sicher?",
+    "Siete sicuri voi desiderate rinunciare??",
+    "¿Es usted seguro usted desea parar?",
+    "Sunteti sigur ca vreti sa opriti?",
+};
+
+const MessageTable kFolderPickerTitle = {
+    "",
+    "Set directory",
+    "Set directory",
+    "Set directory",
+    "Set directory",
+    "Set directory",
+    "Set directory",
+};
+
 }  // namespace orlamo::texts

@@ -36,6 +36,24 @@ extern const MessageTable kSectorsLine;
 extern const MessageTable kFirstSectorLine;
 extern const MessageTable kDamagedPartition;
 
+// Main window: tool tips of the picture buttons, labels and messages.
+extern const MessageTable kStartTip;
+extern const MessageTable kStopTip;
+extern const MessageTable kLanguageTip;
+extern const MessageTable kHelpTip;
+extern const MessageTable kRestartNeeded;
+extern const MessageTable kMissingFile;
+extern const MessageTable kDestinationPrompt;
+extern const MessageTable kSafeModeText;
+extern const MessageTable kNormalModeText;
+extern const MessageTable kFirstSectorLabel;
+extern const MessageTable kSectorCountLabel;
+
+// Main window commands.
+extern const MessageTable kNoDestination;
+extern const MessageTable kStopQuestion;
+extern const MessageTable kFolderPickerTitle;
+
 // English-only texts of the drive list and of safe mode.
 inline constexpr std::string_view kDriveLine = "Drive %d";
 inline constexpr std::string_view kPartitionTableNotAccessible = "Partition table not accessible!";
