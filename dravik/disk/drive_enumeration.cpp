@@ -1,0 +1,151 @@
+#include "dravik/disk/drive_enumeration.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "common/format_text.h"
+#include "common/message_tables.h"
+#include "dravik/disk/partition_entry.h"
+
+namespace orlamo {
+namespace {
+
+using BootRecord = std::array<std::uint8_t, kSectorSize>;
+
+// Reads one boot record; true only when all 512 bytes arrived.
+bool ReadBootRecord(BlockDevice *device, std::uint32_t sector, BootRecord &record) {
+  record.fill(0);
+  if (device == nullptr) return false;
+  return device->ReadAt(std::uint64_t{sector} * kSectorSize, record.data(), record.size()).bytes == record.size();
+}
+
+// A disk's size is the sum of its four primary entries; garbage entries
+// saturate instead of wrapping to a small number.
+std::uint32_t SumOfPrimarySizes(const BootRecord &mbr) {
+  std::uint64_t sum = 0;
+  for (int i = 0; i < kPartitionEntries; ++i) sum += ParsePartitionEntry(mbr.data(), i).size;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, UINT32_MAX));
+}
+
+DriveDescriptor DiskRecord(std::uint16_t drive, const BootRecord &mbr) {
+  DriveDescriptor d;
+  d.drive = drive;
+  d.sector = 1;
+  d.numSectors = SumOfPrimarySizes(mbr);
+  d.type = DescriptorType::kDisk;
+  d.letterIndex = -1;
+  return d;
+}
+
+enum class ScanEnd { kAllScanned, kEmptyEntry, kExtendedEntry };
+
+// Walks the partition tables of one disk, publishing partitions as it goes.
+class TableScanner {
+ public:
+  TableScanner(const DriveDescriptor &disk, int diskNumber, int logicalRoot, int &letterIndex, DriveTree &tree)
+      : disk_(disk), diskNumber_(diskNumber), logicalRoot_(logicalRoot), letterIndex_(letterIndex), tree_(tree) {}
+
+  // Scans the four entries of one table. After kExtendedEntry, NextTable()
+  // is the sector of the next extended boot record.
+  ScanEnd Scan(const BootRecord &record, bool inChain) {
+    for (int i = 0; i < kPartitionEntries; ++i) {
+      const PartitionEntry entry = ParsePartitionEntry(record.data(), i);
+      const DriveDescriptor d = Describe(entry, inChain);
+      if (entry.IsExtended()) {
+        nextTable_ = d.ntRelativeSectors;
+        return ScanEnd::kExtendedEntry;
+      }
+      if (entry.IsEmpty()) return ScanEnd::kEmptyEntry;
+      Publish(d, entry.type);
+    }
+    return ScanEnd::kAllScanned;
+  }
+
+  std::uint32_t NextTable() const { return nextTable_; }
+
+ private:
+  DriveDescriptor Describe(const PartitionEntry &entry, bool inChain) {
+    DriveDescriptor d;
+    d.drive = disk_.drive;
+    d.bootable = disk_.bootable;
+    d.cylinder = entry.cylinderLow;
+    d.head = entry.head;
+    d.sector = entry.sectorCode;
+    d.numSectors = entry.size;
+    d.type = entry.IsExtended() ? DescriptorType::kExtendedContainer : DescriptorType::kPartition;
+    if (!inChain) {
+      if (entry.IsExtended()) extendedBase_ = entry.firstSector;
+      d.ntRelativeSectors = entry.IsExtended() ? entry.firstSector : entry.firstSector + extendedBase_;
+      return d;
+    }
+    if (entry.IsExtended()) {
+      ebrOffset_ = entry.firstSector;
+      d.ntRelativeSectors = extendedBase_ + entry.firstSector;
+    } else {
+      d.ntRelativeSectors = entry.firstSector + extendedBase_ + ebrOffset_;
+    }
+    return d;
+  }
+
+  void Publish(DriveDescriptor d, std::uint8_t type) {
+    d.letterIndex = letterIndex_++;
+    const std::string name(PartitionTypeName(type));
+    const std::string text =
+        FormatText("%s Disk %u on Hard Disk %u", name.c_str(), partitionNumber_++, static_cast<unsigned>(diskNumber_));
+    tree_.Insert(TreeItem{text, logicalRoot_, kImagePartition, d});
+  }
+
+  const DriveDescriptor &disk_;
+  int diskNumber_;
+  int logicalRoot_;
+  int &letterIndex_;
+  DriveTree &tree_;
+  unsigned partitionNumber_ = 1;
+  std::uint32_t extendedBase_ = 0;
+  std::uint32_t ebrOffset_ = 0;
+  std::uint32_t nextTable_ = 0;
+};
+
+// Lists the partitions of one disk; a failure message when a table is unreadable.
+std::optional<std::string> ScanDisk(const DriveDescriptor &disk, int diskNumber, int logicalRoot, int &letterIndex,
+                                    PhysicalDrives &drives, DriveTree &tree) {
+  BlockDevice *device = drives.Device(disk.drive);
+  BootRecord record;
+  if (!ReadBootRecord(device, disk.ntRelativeSectors, record))
+    return std::string(texts::kPartitionTableNotAccessible);
+  TableScanner scanner(disk, diskNumber, logicalRoot, letterIndex, tree);
+  if (scanner.Scan(record, false) != ScanEnd::kExtendedEntry) return std::nullopt;
+  for (int link = 0; link < kMaxExtendedLinks; ++link) {
+    if (!ReadBootRecord(device, scanner.NextTable(), record)) return std::string(texts::kExtendedNotAccessible);
+    if (scanner.Scan(record, true) != ScanEnd::kExtendedEntry) break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+EnumerationResult EnumerateDrives(PhysicalDrives &drives) {
+  EnumerationResult result;
+  const int physicalRoot = result.tree.Insert(TreeItem{"Physical Drives", kNoParent, kImagePartition, std::nullopt});
+  std::vector<DriveDescriptor> disks;
+  for (int n = 0; drives.OpenPhysicalDrive(n); ++n) {
+    BootRecord mbr;
+    ReadBootRecord(drives.Device(static_cast<std::uint16_t>(kFirstDriveNumber + n)), 0, mbr);
+    const DriveDescriptor disk = DiskRecord(static_cast<std::uint16_t>(kFirstDriveNumber + n), mbr);
+    result.tree.Insert(TreeItem{FormatText("Hard Disk %lu", static_cast<unsigned long>(n + 1)), physicalRoot,
+                                kImageDisk, disk});
+    disks.push_back(disk);
+  }
+  result.diskCount = static_cast<int>(disks.size());
+
+  const int logicalRoot = result.tree.Insert(TreeItem{"Logical Drives", kNoParent, kImagePartition, std::nullopt});
+  int letterIndex = 0;
+  for (std::size_t k = 0; k < disks.size(); ++k) {
+    result.failure = ScanDisk(disks[k], static_cast<int>(k + 1), logicalRoot, letterIndex, drives, result.tree);
+    if (result.failure) break;
+  }
+  return result;
+}
+
+}  // namespace orlamo

@@ -1,0 +1,28 @@
+#pragma once
+// Builds the drive tree from the disks' master boot records and the chains
+// of extended boot records.
+
+#include <optional>
+#include <string>
+
+#include "dravik/disk/drive_tree.h"
+#include "dravik/disk/physical_drives.h"
+
+namespace orlamo {
+
+// An extended boot record chain is followed at most this many links, so a
+// chain that points back into itself ends.
+constexpr int kMaxExtendedLinks = 50;
+
+struct EnumerationResult {
+  DriveTree tree;
+  int diskCount = 0;
+  // Set when a boot record could not be read; the tree holds what was found
+  // before it.
+  std::optional<std::string> failure;
+};
+
+// Opens drives 0, 1, ... until one fails and lists them and their partitions.
+EnumerationResult EnumerateDrives(PhysicalDrives &drives);
+
+}  // namespace orlamo

@@ -1,0 +1,1 @@
+# Classifier tests: owned by the classifier work.
