@@ -23,6 +23,7 @@ class PhysicalDrives {
   bool OpenPhysicalDrive(int n);
 
   BlockDevice *Device(std::uint16_t drive) const { return handles_.Device(drive); }
+  const DriveHandleTable &Handles() const { return handles_; }
   const std::string &PathOf(int n) const { return paths_[static_cast<std::size_t>(n)]; }
   std::size_t PathCount() const { return paths_.size(); }
   // errno of the last failed open, for the caller's message.

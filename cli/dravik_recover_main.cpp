@@ -1,0 +1,104 @@
+// dravik-recover: the recovery engine on a terminal.
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/list_command.h"
+#include "cli/pass_commands.h"
+#include "common/message_table.h"
+#include "common/settings_file.h"
+#include "platform/drive_list.h"
+#include "platform/raw_device.h"
+
+namespace {
+
+using namespace orlamo;
+
+struct Arguments {
+  std::optional<int> language;
+  std::vector<std::string> drives;
+  std::string destination;
+  bool yes = false;
+  int disk = 0;
+  std::string item;
+  std::optional<std::string> start;
+  std::optional<std::string> end;
+};
+
+void AddCommonOptions(CLI::App &command, Arguments &args) {
+  command.add_option("--language", args.language, "Language of the texts: 1 English, 2 French, 3 German, "
+                                                  "4 Italian, 5 Spanish, 6 Romanian")
+      ->check(CLI::Range(1, 6));
+  command.add_option("DRIVE", args.drives, "Disk images or block devices standing for drives 0, 1, ... "
+                                           "(default: the machine's disks)");
+}
+
+void AddPassOptions(CLI::App &command, Arguments &args) {
+  command.add_option("--dest", args.destination, "Folder that receives recoveredtxt.txt and recoveredword.doc")
+      ->required();
+  command.add_flag("--yes", args.yes, "Start without asking");
+}
+
+// Every given drive must open read-only before anything else happens.
+bool CheckGivenDrives(const std::vector<std::string> &paths) {
+  if (paths.size() > kMaxDrives) {
+    std::fprintf(stderr, "dravik-recover: at most %zu drives can be given\n", kMaxDrives);
+    return false;
+  }
+  for (const std::string &path : paths) {
+    const OpenResult opened = OpenRawDevice(path);
+    if (!opened.device) {
+      std::fprintf(stderr, "dravik-recover: cannot open %s: %s\n", path.c_str(), std::strerror(opened.error));
+      return false;
+    }
+  }
+  return true;
+}
+
+TerminalOptions MakeTerminal(const Arguments &args, int language) {
+  TerminalOptions terminal;
+  terminal.language = language;
+  terminal.assumeYes = args.yes;
+  terminal.interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+  return terminal;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  CLI::App app{"Recovers the text of lost or damaged documents from disks and disk images, read-only."};
+  app.require_subcommand(1);
+  Arguments args;
+  CLI::App *list = app.add_subcommand("list", "Show the drives and partitions with their information");
+  AddCommonOptions(*list, args);
+  CLI::App *safe = app.add_subcommand("safe", "Read a whole disk from its first sector on");
+  safe->add_option("--disk", args.disk, "Disk number, 0 for Hard disk 0x80")->required()->check(CLI::Range(0, 9));
+  AddPassOptions(*safe, args);
+  AddCommonOptions(*safe, args);
+  CLI::App *range = app.add_subcommand("range", "Read a sector range of a disk or partition of the tree");
+  range->add_option("--item", args.item, "Tree item text, e.g. \"Hard Disk 1\"")->required();
+  range->add_option("--start", args.start, "First sector (default: the item's first sector)");
+  range->add_option("--end", args.end, "End sector (default: the item's size)");
+  AddPassOptions(*range, args);
+  AddCommonOptions(*range, args);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : kExitUsage;
+  }
+
+  if (!CheckGivenDrives(args.drives)) return kExitUsage;
+  const int language = args.language ? *args.language : LanguageFromSettingsOr(kEnglish);
+  PhysicalDrives drives(DrivePaths(args.drives));
+  if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
+  const PassRequest request{args.destination, MakeTerminal(args, language)};
+  if (safe->parsed()) return RunSafeCommand(drives, args.disk, request);
+  return RunRangeCommand(drives, args.item, args.start, args.end, request);
+}

@@ -1,0 +1,92 @@
+#include "cli/pass_commands.h"
+
+#include "cli/destination_folder.h"
+#include "cli/exit_status.h"
+#include "cli/stop_signal.h"
+#include "common/format_text.h"
+#include "common/message_tables.h"
+#include "dravik/disk/drive_enumeration.h"
+#include "dravik/disk/drive_information.h"
+#include "dravik/recovery/range_pass.h"
+#include "dravik/recovery/safe_mode_drive_list.h"
+#include "dravik/recovery/whole_disk_pass.h"
+
+namespace orlamo {
+namespace {
+
+void PrintError(std::FILE *err, const std::string &text) { std::fprintf(err, "dravik-recover: %s\n", text.c_str()); }
+
+void PrintMessage(std::FILE *err, std::string_view text) {
+  std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(texts::kCaption.size()), texts::kCaption.data(),
+               static_cast<int>(text.size()), text.data());
+}
+
+// Without a terminal nobody can answer the start question; --yes does.
+int DeclinedStatus(const TerminalWindow &window, std::FILE *err) {
+  if (!window.QuestionRefused()) return kExitAborted;
+  PrintError(err, "the start question needs a terminal; give --yes to start without asking");
+  return kExitUsage;
+}
+
+int RunPass(PhysicalDrives &drives, TerminalWindow &window, const std::string &folder, std::FILE *err,
+            PassOutcome (*pass)(PassContext &)) {
+  PassState state;
+  const StopSignalGuard guard(state);
+  PassContext context{window, state, drives, folder};
+  const PassOutcome outcome = pass(context);
+  window.FinishStatus();
+  if (outcome == PassOutcome::kDeclined) return DeclinedStatus(window, err);
+  return ExitStatusOf(outcome);
+}
+
+}  // namespace
+
+int RunSafeCommand(PhysicalDrives &drives, int disk, const PassRequest &request) {
+  std::FILE *err = request.terminal.err;
+  const DestinationCheck destination = CheckDestinationFolder(request.destination);
+  if (!destination.ok) {
+    PrintError(err, "destination folder " + destination.error);
+    return kExitUsage;
+  }
+  const DriveTree tree = SafeModeDriveTree(drives);
+  const std::string text = FormatText("Hard disk 0x%x", kFirstDriveNumber + disk);
+  const TreeItem *item = tree.FindByText(text);
+  if (item == nullptr) {
+    PrintError(err, "no disk \"" + text + "\": it could not be opened or is not among the drives");
+    return kExitUsage;
+  }
+  TerminalWindow window(request.terminal);
+  window.Select(*item);
+  return RunPass(drives, window, destination.folder, err, RunWholeDiskPass);
+}
+
+int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const std::optional<std::string> &start,
+                    const std::optional<std::string> &end, const PassRequest &request) {
+  std::FILE *err = request.terminal.err;
+  const DestinationCheck destination = CheckDestinationFolder(request.destination);
+  if (!destination.ok) {
+    PrintError(err, "destination folder " + destination.error);
+    return kExitUsage;
+  }
+  const EnumerationResult found = EnumerateDrives(drives);
+  if (found.failure) PrintMessage(err, *found.failure);
+  const TreeItem *item = found.tree.FindByText(itemText);
+  if (item == nullptr) {
+    PrintError(err, "no item \"" + itemText + "\" in the drive tree (see dravik-recover list)");
+    return kExitUsage;
+  }
+  TerminalWindow window(request.terminal);
+  window.Select(*item);
+  if (item->descriptor) {
+    const DriveInformation info = DescribeDrive(*item->descriptor, window.LanguageNumber());
+    window.SetRangeTexts(start.value_or(info.rangeStart), end.value_or(info.rangeEnd));
+    if (PartitionLooksDamaged(drives, *item->descriptor))
+      PrintMessage(err, PickText(texts::kDamagedPartition, window.LanguageNumber()));
+  }
+  const MessageAnswer answer = window.ShowMessage(
+      texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()), MessageButtons::kYesNo);
+  if (answer != MessageAnswer::kYes) return DeclinedStatus(window, err);
+  return RunPass(drives, window, destination.folder, err, RunRangePass);
+}
+
+}  // namespace orlamo

@@ -1,0 +1,108 @@
+#include "dravik/recovery/range_pass.h"
+
+#include "common/format_text.h"
+#include "common/message_tables.h"
+#include "dravik/recovery/block_reader.h"
+#include "dravik/recovery/pass_report.h"
+#include "dravik/recovery/range_text.h"
+#include "dravik/recovery/sector_sweep.h"
+
+namespace orlamo {
+namespace {
+
+// Sectors read beyond the range.
+constexpr std::uint64_t kOverrun = 120;
+
+void LeaveToDrivePage(PassContext &pass) {
+  pass.window.SetProgress(0, false);
+  pass.window.ReturnToDrivePage();
+  pass.state.stopRequested = true;
+}
+
+PassOutcome RangeError(PassContext &pass) {
+  LeaveToDrivePage(pass);
+  pass.window.ShowMessage(texts::kCaption, PickText(texts::kRangeError, pass.window.LanguageNumber()),
+                          MessageButtons::kOk);
+  pass.state.running = false;
+  return PassOutcome::kRangeError;
+}
+
+PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const RangePlan &plan,
+                       RecoveryOutput &output) {
+  WindowSide &window = pass.window;
+  BlockReader reader(pass.drives.Handles(), item, window);
+  SectorClassifier classifier;
+  // 64-bit, so a range near the end of a 32-bit disk neither wraps into an
+  // empty loop nor runs on without end.
+  const std::uint64_t limit = std::uint64_t{plan.start} + plan.count + kOverrun;
+  std::uint64_t position = plan.start;
+  std::uint64_t done = 0;
+  std::uint64_t blocks = 0;
+  while (position < limit && !pass.state.stopRequested && done <= std::uint64_t{plan.count} + kOverrun) {
+    // A failed read is classified as the reader left the block.
+    reader.ReadBlock(static_cast<std::uint32_t>(position - item.ntRelativeSectors));
+    if (!SweepBlock(reader.Block(), kBlockSectors, classifier, output)) return PassOutcome::kOutputFailed;
+    blocks += 1;
+    done += kBlockSectors;
+    const float percentage = RangePercentage(blocks, plan.count);
+    const std::string percentLine =
+        FormatText(PickText(texts::kPercentLine, window.LanguageNumber()), static_cast<double>(percentage));
+    ShowBlockStatus(window, pass.state, pass.clock(), static_cast<long long>(done), percentLine);
+    window.SetProgress(static_cast<int>(percentage), true);
+    window.PumpOneMessage();
+    position += kBlockSectors;
+  }
+  return PassOutcome::kCompleted;
+}
+
+}  // namespace
+
+std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view startText,
+                                   std::string_view endText) {
+  const std::optional<std::uint32_t> start = ParseRangeText(startText);
+  const std::optional<std::uint32_t> end = ParseRangeText(endText);
+  if (!start || !end || *end == 0) return std::nullopt;
+  if (*start < item.ntRelativeSectors || *end > item.numSectors) return std::nullopt;
+  if (*start == item.ntRelativeSectors) return RangePlan{*start, *end};
+  // An end below the start would give a count near 2^32: a pass that runs
+  // over the whole rest of the disk until stopped.
+  if (*end < *start) return std::nullopt;
+  return RangePlan{*start, *end - *start};
+}
+
+float RangePercentage(std::uint64_t blocks, std::uint32_t count) {
+  // An empty range is all done.
+  if (count == 0) return 100.0f;
+  return static_cast<float>(blocks * 10000 / count);
+}
+
+PassOutcome RunRangePass(PassContext &pass) {
+  WindowSide &window = pass.window;
+  PassState &state = pass.state;
+  state.aborted = false;
+  state.stopRequested = false;
+  const std::optional<TreeItem> item = window.SelectedTreeItem();
+  state.running = true;
+  if (!item || item->text.empty() || !item->descriptor) {
+    window.ShowMessage(texts::kCaption, PickText(texts::kNothingSelected, window.LanguageNumber()),
+                       MessageButtons::kOk);
+    LeaveToDrivePage(pass);
+    state.running = false;
+    return PassOutcome::kNothingSelected;
+  }
+  const DriveDescriptor descriptor = *item->descriptor;
+  const std::optional<RangePlan> plan = PlanRange(descriptor, window.RangeStartText(), window.RangeEndText());
+  if (!plan) return RangeError(pass);
+
+  RecoveryOutput output(state, window);
+  output.CreateFiles(pass.destinationFolder);
+  state.startTime = pass.clock();
+  const PassOutcome swept = SweepRange(pass, descriptor, *plan, output);
+  state.running = false;
+  if (swept == PassOutcome::kOutputFailed) return swept;
+  ShowClosingReport(window, state, pass.destinationFolder);
+  LeaveToDrivePage(pass);
+  return state.aborted ? PassOutcome::kAborted : PassOutcome::kCompleted;
+}
+
+}  // namespace orlamo

@@ -1,0 +1,27 @@
+#pragma once
+// The normal-mode pass: the range typed into the two edits, within the
+// selected disk or partition, and a little beyond it.
+
+#include <cstdint>
+#include <optional>
+
+#include "dravik/recovery/pass_context.h"
+
+namespace orlamo {
+
+struct RangePlan {
+  std::uint32_t start = 0;
+  std::uint32_t count = 0;  // sectors the percentage refers to
+};
+
+// The range checks: nothing when the texts or limits are out of range.
+std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view startText,
+                                   std::string_view endText);
+
+// Percentage after `blocks` blocks: 10,000 x blocks / count in whole numbers.
+float RangePercentage(std::uint64_t blocks, std::uint32_t count);
+
+// Runs after the start question was answered Yes by the caller.
+PassOutcome RunRangePass(PassContext &pass);
+
+}  // namespace orlamo

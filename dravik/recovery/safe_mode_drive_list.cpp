@@ -1,0 +1,27 @@
+#include "dravik/recovery/safe_mode_drive_list.h"
+
+#include "common/format_text.h"
+#include "common/message_tables.h"
+
+namespace orlamo {
+
+DriveTree SafeModeDriveTree(PhysicalDrives &drives) {
+  DriveTree tree;
+  const int root = tree.Insert({"Physical Drives", kNoParent, kImagePartition, std::nullopt});
+  for (int n = 0; drives.OpenPhysicalDrive(n); ++n) {
+    DriveDescriptor disk;
+    disk.drive = static_cast<std::uint16_t>(kFirstDriveNumber + n);
+    // The pass only needs the item to carry a record; the drive number is
+    // taken from the text.
+    tree.Insert({FormatText("Hard disk 0x%x", kFirstDriveNumber + n), root, kImagePartition, disk});
+  }
+  return tree;
+}
+
+void BuildSafeModeDriveList(PhysicalDrives &drives, WindowSide &window) {
+  window.ShowDriveTree(SafeModeDriveTree(drives));
+  window.SetRangeTexts(texts::kSafeModeStartEdit, texts::kSafeModeEndEdit);
+  window.AddInformationLine(texts::kSafeModeInformation);
+}
+
+}  // namespace orlamo

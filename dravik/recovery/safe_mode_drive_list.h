@@ -1,0 +1,16 @@
+#pragma once
+// The drive tree of safe mode: the physical disks only.
+
+#include "dravik/disk/physical_drives.h"
+#include "dravik/recovery/window_side.h"
+
+namespace orlamo {
+
+// The tree with "Physical Drives" and one "Hard disk 0x8n" item per disk
+// that opens, stopping at the first that does not.
+DriveTree SafeModeDriveTree(PhysicalDrives &drives);
+
+// Shows that tree and the texts that say ranges do not apply.
+void BuildSafeModeDriveList(PhysicalDrives &drives, WindowSide &window);
+
+}  // namespace orlamo

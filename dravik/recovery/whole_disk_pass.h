@@ -1,0 +1,20 @@
+#pragma once
+// The safe-mode pass: the selected disk from its first sector on, until the
+// reads fail too often past its end or the user stops it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "dravik/recovery/pass_context.h"
+
+namespace orlamo {
+
+// The drive number an item text names: the code of the character after the
+// first '8', plus 0x50 ("Hard disk 0x81" names 0x81). Nothing without an '8'
+// followed by a character.
+std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text);
+
+PassOutcome RunWholeDiskPass(PassContext &pass);
+
+}  // namespace orlamo
