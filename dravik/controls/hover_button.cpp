@@ -52,11 +52,13 @@ QSize CHoverButton::sizeHint() const {
 
 void CHoverButton::paintEvent(QPaintEvent *) {
   if (strip_.isNull()) return;
+  // A disabled button keeps the normal frame, even under the mouse.
+  const bool live = isEnabled();
   Frame frame = kNormalFrame;
-  if (isDown()) {
+  if (live && isDown()) {
     pause_(kPressedPauseMs);
     frame = kPressedFrame;
-  } else if (hover_) {
+  } else if (live && hover_) {
     frame = kHoverFrame;
   }
   QPainter painter(this);
