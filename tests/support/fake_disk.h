@@ -1,0 +1,107 @@
+#pragma once
+// A disk in memory for the tests: bad sectors, a size that may be unknown,
+// and a log of every read it served.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/block_device.h"
+#include "platform/raw_device.h"
+
+namespace orlamo::testing {
+
+struct ReadCall {
+  std::uint64_t offset;
+  std::size_t length;
+};
+
+class FakeDisk final : public BlockDevice {
+ public:
+  explicit FakeDisk(std::vector<std::uint8_t> bytes, std::string path = "fake")
+      : bytes_(std::move(bytes)), path_(std::move(path)) {}
+
+  static std::shared_ptr<FakeDisk> OfSectors(std::uint64_t sectors) {
+    return std::make_shared<FakeDisk>(std::vector<std::uint8_t>(sectors * 512));
+  }
+
+  void MarkBad(std::uint64_t sector) { bad_.insert(sector); }
+  void MarkBadRange(std::uint64_t first, std::uint64_t count) {
+    for (std::uint64_t s = first; s < first + count; ++s) bad_.insert(s);
+  }
+  void HideSize() { sizeKnown_ = false; }
+  std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + n * 512; }
+  std::vector<std::uint8_t> &Bytes() { return bytes_; }
+  const std::vector<ReadCall> &Reads() const { return reads_; }
+
+  // Delivers bytes up to the first bad sector (EIO) or the end of the disk.
+  ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    reads_.push_back({offset, length});
+    ReadOutcome out;
+    const std::uint64_t end = std::min<std::uint64_t>(offset + length, bytes_.size());
+    for (std::uint64_t at = offset; at < end; at = (at / 512 + 1) * 512) {
+      if (bad_.count(at / 512)) {
+        out.error = EIO;
+        return out;
+      }
+      const std::uint64_t stop = std::min<std::uint64_t>((at / 512 + 1) * 512, end);
+      std::memcpy(buffer + (at - offset), bytes_.data() + at, stop - at);
+      out.bytes += stop - at;
+    }
+    return out;
+  }
+  std::optional<std::uint64_t> SizeInBytes() const override {
+    if (!sizeKnown_) return std::nullopt;
+    return bytes_.size();
+  }
+  const std::string &Path() const override { return path_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::string path_;
+  std::set<std::uint64_t> bad_;
+  bool sizeKnown_ = true;
+  std::vector<ReadCall> reads_;
+};
+
+// A view of a shared FakeDisk, so a test keeps its hand on the disk after
+// the drive table took ownership of the device.
+class SharedFakeDisk final : public BlockDevice {
+ public:
+  explicit SharedFakeDisk(std::shared_ptr<FakeDisk> disk) : disk_(std::move(disk)) {}
+  ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    return disk_->ReadAt(offset, buffer, length);
+  }
+  std::optional<std::uint64_t> SizeInBytes() const override { return disk_->SizeInBytes(); }
+  const std::string &Path() const override { return disk_->Path(); }
+
+ private:
+  std::shared_ptr<FakeDisk> disk_;
+};
+
+// An opener for PhysicalDrives: path "fake<n>" opens disks[n]; anything else fails.
+class FakeOpener {
+ public:
+  explicit FakeOpener(std::vector<std::shared_ptr<FakeDisk>> disks) : disks_(std::move(disks)) {}
+  OpenResult operator()(const std::string &path) const {
+    for (std::size_t n = 0; n < disks_.size(); ++n)
+      if (path == "fake" + std::to_string(n)) return {std::make_unique<SharedFakeDisk>(disks_[n]), 0};
+    return {nullptr, ENOENT};
+  }
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    for (std::size_t n = 0; n < disks_.size(); ++n) paths.push_back("fake" + std::to_string(n));
+    return paths;
+  }
+
+ private:
+  std::vector<std::shared_ptr<FakeDisk>> disks_;
+};
+
+}  // namespace orlamo::testing
