@@ -2,9 +2,12 @@
 # Builds the sample disk a user would bring: a master boot record with a
 # primary and two logical FAT partitions holding documents in six languages
 # and some UTF-16 text, a few files deleted, and then the partition table
-# wrecked. Usage: make-sample-image.sh IMAGE
+# wrecked. Usage: make-sample-image.sh [--keep-table] IMAGE
+# (--keep-table leaves the partition table intact, for the tests.)
 set -euo pipefail
-image=${1:?usage: make-sample-image.sh IMAGE}
+keep_table=no
+if [ "${1:-}" = --keep-table ]; then keep_table=yes; shift; fi
+image=${1:?usage: make-sample-image.sh [--keep-table] IMAGE}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -67,6 +70,17 @@ adresa din contract, iar factura o veti primi prin posta. Pentru orice intrebare
 suna la numarul de telefon de pe site.
 Cu stima, echipa de vanzari
 TEXT
+# Longer documents that fill several sectors.
+for i in $(seq 1 30); do
+    echo "Field note $i: the hedge along the east side of plot $i was cut back and the gate hinge oiled."
+done > "$work/field_notes.txt"
+for i in $(seq 1 30); do
+    echo "Chapitre $i : la riviere deborda au printemps et les moulins du village chomerent pendant $i jours."
+done > "$work/chronique_fr.txt"
+# Files saved without a final line end.
+for f in rapport_fr lettera_it scrisoare_ro; do
+    printf '%s' "$(cat "$work/$f.txt")" > "$work/$f.tmp" && mv "$work/$f.tmp" "$work/$f.txt"
+done
 # Word-processor text: paragraphs ended by a carriage return alone.
 printf 'Minutes of the planning committee\rThe committee approved the new cycle path along the river.\rWork starts in spring and ends before the summer holidays.\rThe budget stays within the figures agreed last year.\r' > "$work/minutes.doc"
 # 16-bit text as a word processor stores it.
@@ -75,11 +89,17 @@ Notes for the annual report: the orchard produced three tonnes of apples this ye
 new cider press paid for itself within the season. Next year we plant another forty trees.
 TEXT
 
+# Some documents as a Windows editor saves them, with CR LF line ends.
+for f in letter_en bericht_de informe_es field_notes; do
+    sed -i 's/$/\r/' "$work/$f.txt"
+done
+
 copy_to() {  # first-sector files...
     local at=$(( $1 * 512 )); shift
     mcopy -o -i "$image@@$at" "$@" ::/
 }
-copy_to 2048 "$work/letter_en.txt" "$work/rapport_fr.txt" "$work/minutes.doc" "$work/notes_utf16.txt"
+copy_to 2048 "$work/letter_en.txt" "$work/rapport_fr.txt" "$work/minutes.doc" "$work/notes_utf16.txt" \
+    "$work/field_notes.txt" "$work/chronique_fr.txt"
 copy_to 12288 "$work/bericht_de.txt" "$work/lettera_it.txt"
 copy_to 20480 "$work/informe_es.txt" "$work/scrisoare_ro.txt"
 
@@ -88,4 +108,6 @@ mdel -i "$image@@$(( 2048 * 512 ))" ::/rapport_fr.txt
 mdel -i "$image@@$(( 20480 * 512 ))" ::/scrisoare_ro.txt
 
 # The wrecked table: the four entries of the master boot record overwritten.
-head -c 64 /dev/urandom | dd of="$image" bs=1 seek=446 conv=notrunc status=none
+if [ "$keep_table" = no ]; then
+    head -c 64 /dev/urandom | dd of="$image" bs=1 seek=446 conv=notrunc status=none
+fi

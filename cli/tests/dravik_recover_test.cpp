@@ -1,0 +1,206 @@
+// dravik-recover end to end, on disk images made with the real tools.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "cli/tests/program_run.h"
+#include "common/settings_file.h"
+#include "common/settings_record.h"
+
+namespace orlamo::testing {
+namespace {
+
+const std::string kProgram = DRAVIK_RECOVER_PATH;
+const std::string kImageScript = SAMPLE_IMAGE_SCRIPT;
+
+class DravikRecoverTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    images_ = new TempDir;
+    const std::string make = "bash " + kImageScript + " ";
+    ASSERT_EQ(std::system((make + "--keep-table " + IntactImage()).c_str()), 0);
+    ASSERT_EQ(std::system((make + WreckedImage()).c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    delete images_;
+    images_ = nullptr;
+  }
+  static std::string IntactImage() { return images_->File("intact.img"); }
+  static std::string WreckedImage() { return images_->File("wrecked.img"); }
+
+  ProgramResult Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), kProgram);
+    return RunProgram(args, scratch, std::move(env));
+  }
+  std::string Recovered(const char *name) const { return ReadFileBytes(dest.File(name)); }
+  bool DestinationEmpty() const { return std::filesystem::is_empty(dest.Path()); }
+
+  static TempDir *images_;
+  TempDir scratch;
+  TempDir dest;
+};
+
+TempDir *DravikRecoverTest::images_ = nullptr;
+
+TEST_F(DravikRecoverTest, ListShowsTheTreeWithInformationLines) {
+  const ProgramResult result = Run({"list", IntactImage(), "--language", "3"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Physical Drives\n  Hard Disk 1\n      Kapazität : 11 MB \n      Drive 128\n"
+                            "      Sektoren 22528\n      Relativer Sektor 0\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  FAT16 Disk 1 on Hard Disk 1\n"), std::string::npos);
+  EXPECT_NE(result.out.find("  FAT12 Disk 3 on Hard Disk 1\n      Kapazität : 2 MB \n      Drive 128\n"
+                            "      Sektoren 4096\n      Relativer Sektor 20480\n"),
+            std::string::npos);
+  EXPECT_EQ(result.out.find("Partition wird verdorben"), std::string::npos);
+}
+
+TEST_F(DravikRecoverTest, ListReportsAPartitionWithoutFileSystemAsDamaged) {
+  const std::string image = scratch.File("blank.img");
+  const std::string make = "truncate -s 4M " + image + " && echo 'start=2048, type=6' | sfdisk --quiet " + image;
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const ProgramResult result = Run({"list", image});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("  FAT16 Disk 1 on Hard Disk 1\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Tekvora OrlamoRecovery: Partition information damaged!!!.Restart and select safe mode!"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(DravikRecoverTest, SafePassRecoversDeletedTextAndLeavesTheImageAlone) {
+  const std::string before = ReadFileBytes(WreckedImage());
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string text = Recovered("recoveredtxt.txt");
+  const std::string document = Recovered("recoveredword.doc");
+  // Text with CR LF line ends goes to the text file, the rest to the other.
+  EXPECT_NE(text.find("The survey of the north field is finished"), std::string::npos);
+  EXPECT_NE(text.find("La cosecha de aceitunas"), std::string::npos);
+  EXPECT_NE(document.find("Le nombre de lecteurs inscrits"), std::string::npos);  // deleted
+  EXPECT_NE(document.find("Stimate domnule Popescu"), std::string::npos);         // deleted
+  EXPECT_NE(document.find("Notes for the annual report"), std::string::npos);    // 16-bit
+  EXPECT_NE(document.find("Minutes of the planning committee"), std::string::npos);
+  EXPECT_EQ(LastLine(result.out).rfind("Process completed. ", 0), 0u) << result.out;
+  EXPECT_NE(LastLine(result.out).find(" saved in the path " + dest.Path() + "/"), std::string::npos);
+  EXPECT_NE(result.err.find("Current sector "), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(WreckedImage()), before);
+}
+
+TEST_F(DravikRecoverTest, ReportInEachLanguage) {
+  const char *reports[] = {
+      "Process completed. ",     "Le processus a accompli.  ", "Prozeß führte durch.  ",
+      "Il processo ha completato.  ", "Proceso terminado.  ",     "Process terminat. ",
+  };
+  const char *pathWords[] = {
+      " saved in the path ", " sauvé dans le chemin ", " gespeichert im Weg ", " conservato nel percorso ",
+      " ahorrado en la trayectoria ", " s-a recuperat in directorul ",
+  };
+  for (int language = 1; language <= 6; ++language) {
+    const ProgramResult result = Run({"safe", "--language", std::to_string(language), "--disk", "0", "--dest",
+                                      dest.Path() + "/", "--yes", WreckedImage()});
+    EXPECT_EQ(result.status, 0) << language;
+    const std::string report = LastLine(result.out);
+    EXPECT_EQ(report.rfind(reports[language - 1], 0), 0u) << report;
+    EXPECT_NE(report.find(pathWords[language - 1] + dest.Path() + "/"), std::string::npos) << report;
+  }
+}
+
+TEST_F(DravikRecoverTest, LanguageComesFromTheSettingsFileUnlessGiven) {
+  TempDir system;
+  SettingsRecord record = MakeDefaultSettingsRecord();
+  record.languageNumber = 3;
+  ASSERT_EQ(WriteSettingsRecord(system.File("propORLAMO.pro"), record).status, SettingsWriteStatus::kWritten);
+  const std::vector<std::string> env = {"ORLAMO_SYSTEM_DIR=" + system.Path()};
+  const std::vector<std::string> args = {"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()};
+  EXPECT_EQ(LastLine(Run(args, env).out).rfind("Prozeß führte durch.", 0), 0u);
+  std::vector<std::string> italian = args;
+  italian.insert(italian.end(), {"--language", "4"});
+  EXPECT_EQ(LastLine(Run(italian, env).out).rfind("Il processo ha completato.", 0), 0u);
+}
+
+TEST_F(DravikRecoverTest, RangePassReadsOnlyThePartitionAndALittleBeyond) {
+  const ProgramResult result =
+      Run({"range", "--item", "FAT16 Disk 1 on Hard Disk 1", "--dest", dest.Path(), "--yes", IntactImage()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string text = Recovered("recoveredtxt.txt");
+  EXPECT_NE(text.find("The survey of the north field is finished"), std::string::npos);
+  EXPECT_EQ(text.find("La cosecha de aceitunas"), std::string::npos);  // in the third partition
+  EXPECT_NE(result.err.find("Percent:  "), std::string::npos);
+  EXPECT_EQ(LastLine(result.out).rfind("Process completed. ", 0), 0u) << result.out;
+}
+
+struct StatusCase {
+  const char *name;
+  std::vector<std::string> args;  // DEST and IMAGE stand for the folder and the intact image
+  int status;
+  const char *stderrText;
+};
+
+TEST_F(DravikRecoverTest, ExitStatusesAndMessages) {
+  const StatusCase cases[] = {
+      {"unknown item", {"range", "--item", "No Such Item", "--dest", "DEST", "--yes", "IMAGE"}, 2, "no item"},
+      {"range error",
+       {"range", "--item", "Hard Disk 1", "--end", "12a4", "--dest", "DEST", "--yes", "IMAGE"},
+       2,
+       "Tekvora OrlamoRecovery: Recovery limits out of range!"},
+      {"end below start",
+       {"range", "--item", "FAT16 Disk 1 on Hard Disk 1", "--start", "5000", "--end", "4000", "--dest", "DEST",
+        "--yes", "IMAGE"},
+       2,
+       "Recovery limits out of range!"},
+      {"root item", {"range", "--item", "Logical Drives", "--dest", "DEST", "--yes", "IMAGE"}, 2,
+       "Tekvora OrlamoRecovery: Please select an item"},
+      {"disk not present", {"safe", "--disk", "3", "--dest", "DEST", "--yes", "IMAGE"}, 2, "Hard disk 0x83"},
+      {"no terminal, no --yes", {"safe", "--disk", "0", "--dest", "DEST", "IMAGE"}, 2, "--yes"},
+      {"missing folder", {"safe", "--disk", "0", "--dest", "DEST/missing", "--yes", "IMAGE"}, 2,
+       "No such file or directory"},
+      {"folder is a file", {"safe", "--disk", "0", "--dest", "IMAGE", "--yes", "IMAGE"}, 2, "Not a directory"},
+      {"language out of range", {"safe", "--disk", "0", "--dest", "DEST", "--yes", "--language", "7", "IMAGE"}, 2,
+       "--language"},
+      {"drive that cannot be opened", {"list", "DEST/none.img"}, 2, "cannot open"},
+      {"no subcommand", {}, 2, ""},
+  };
+  for (const StatusCase &c : cases) {
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+      if (a.rfind("DEST", 0) == 0) a = dest.Path() + a.substr(4);
+      if (a == "IMAGE") a = IntactImage();
+      args.push_back(a);
+    }
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.stderrText), std::string::npos) << c.name << "\n" << result.err;
+    EXPECT_TRUE(DestinationEmpty()) << c.name;
+  }
+}
+
+TEST_F(DravikRecoverTest, TextFileThatCannotBeOpenedEndsWithStatusOne) {
+  std::filesystem::create_directory(dest.File("recoveredtxt.txt"));
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Tekvora OrlamoRecovery1: Error writing file. Quit any application that might use the file!"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out.find("Process"), std::string::npos);
+}
+
+TEST_F(DravikRecoverTest, InterruptIsAConfirmedStop) {
+  const std::string image = scratch.File("large.img");
+  ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
+  ProgramRun run({kProgram, "safe", "--disk", "0", "--dest", dest.Path(), "--yes", image}, scratch);
+  while (run.ErrSoFar().find("Current sector") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(::kill(run.Pid(), SIGINT), 0);
+  const ProgramResult result = run.Wait();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(LastLine(result.out), "Process aborted!. 0 KB text and 0 kb saved");
+}
+
+}  // namespace
+}  // namespace orlamo::testing

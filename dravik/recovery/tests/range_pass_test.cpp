@@ -1,0 +1,175 @@
+#include "dravik/recovery/range_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "common/message_table.h"
+#include "dravik/recovery/range_text.h"
+#include "dravik/recovery/tests/pass_fixture.h"
+
+namespace orlamo::testing {
+namespace {
+
+struct ParseCase {
+  const char *text;
+  std::optional<std::uint32_t> value;
+};
+
+TEST(ParseRangeText, LeadingZeroDigitsAndRejections) {
+  const ParseCase cases[] = {
+      {"", 0u},          {"0", 0u},           {"0123", 0u},       {"0abc", 0u},        {"63", 63u},
+      {"4294967295", 4294967295u},            {"4294967296", std::nullopt},          {"12a4", std::nullopt},
+      {"-5", std::nullopt},                   {" 5", std::nullopt},                  {"99999999999999999999", std::nullopt},
+  };
+  for (const ParseCase &c : cases) EXPECT_EQ(ParseRangeText(c.text), c.value) << '"' << c.text << '"';
+}
+
+DriveDescriptor Partition(std::uint32_t first, std::uint32_t size) {
+  DriveDescriptor d;
+  d.drive = 0x80;
+  d.type = DescriptorType::kPartition;
+  d.ntRelativeSectors = first;
+  d.numSectors = size;
+  d.letterIndex = 0;
+  return d;
+}
+
+struct PlanCase {
+  const char *name;
+  DriveDescriptor item;
+  const char *start;
+  const char *end;
+  std::optional<std::uint32_t> planStart;  // nothing: range error
+  std::uint32_t count;
+};
+
+TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
+  const DriveDescriptor disk = Partition(0, 78165360);
+  const DriveDescriptor part = Partition(63, 20000);
+  const PlanCase cases[] = {
+      {"defaults of a partition", part, "63", "20000", 63u, 20000},
+      {"defaults of a disk", disk, "0", "78165360", 0u, 78165360},
+      {"leading zero on a disk", disk, "0123", "500", 0u, 500},
+      {"leading zero below a partition", part, "0123", "500", std::nullopt, 0},
+      {"start inside the partition", part, "1063", "20000", 1063u, 20000 - 1063},
+      {"end zero", part, "63", "0", std::nullopt, 0},
+      {"end empty", part, "63", "", std::nullopt, 0},
+      {"letter in end", part, "63", "12a4", std::nullopt, 0},
+      {"letter in start", part, "6x3", "100", std::nullopt, 0},
+      {"start below first sector", part, "62", "100", std::nullopt, 0},
+      {"end above size", part, "63", "20001", std::nullopt, 0},
+      {"end below a start inside", part, "5000", "4000", std::nullopt, 0},
+      {"empty range inside", part, "5000", "5000", 5000u, 0},
+  };
+  for (const PlanCase &c : cases) {
+    const std::optional<RangePlan> plan = PlanRange(c.item, c.start, c.end);
+    ASSERT_EQ(plan.has_value(), c.planStart.has_value()) << c.name;
+    if (!plan) continue;
+    EXPECT_EQ(plan->start, *c.planStart) << c.name;
+    EXPECT_EQ(plan->count, c.count) << c.name;
+  }
+}
+
+TEST(RangePercentage, WholeHundredthsOfBlocksPerCount) {
+  EXPECT_EQ(RangePercentage(1, 1000), 10.0f);
+  EXPECT_EQ(RangePercentage(12, 1000), 120.0f);
+  EXPECT_EQ(RangePercentage(1, 3000), 3.0f);  // 10,000 / 3,000 in whole numbers
+  EXPECT_EQ(RangePercentage(7, 0), 100.0f);
+  // Counts past 2^31 sectors stay positive.
+  EXPECT_EQ(RangePercentage(429497, 4294967295u), 1.0f);
+}
+
+class RangePassTest : public PassFixture {
+ protected:
+  PassOutcome Run(const DriveDescriptor &item, std::string start, std::string end) {
+    drives->OpenPhysicalDrive(0);
+    window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, item};
+    window.rangeStart = std::move(start);
+    window.rangeEnd = std::move(end);
+    PassContext context = Context();
+    return RunRangePass(context);
+  }
+  std::vector<std::string> PercentLines() const {
+    std::vector<std::string> lines;
+    for (const auto &status : window.statuses) lines.push_back(status.at(0));
+    return lines;
+  }
+};
+
+TEST_F(RangePassTest, ReadsThePartitionAndAFewSectorsBeyond) {
+  MakeDisk(5000);
+  for (std::uint64_t s = 900; s < 3400; s += 10) PutLine(s);
+  EXPECT_EQ(Run(Partition(1000, 2000), "1000", "2000"), PassOutcome::kCompleted);
+  // 2,000 sectors and 120 more: 22 blocks, sectors 1000 to 3199.
+  EXPECT_EQ(TextOutput(), Lines(1000, 3200, 10));
+  ASSERT_EQ(window.statuses.size(), 22u);
+  EXPECT_EQ(window.statuses[0],
+            (std::vector<std::string>{"Percent:  5.000000%", "Current sector 100", "txt recovered: 0 KB",
+                                      "word recovered: 0 KB", "Time elapsed:  0: 0: 1"}));
+  EXPECT_EQ(window.statuses.back().at(0), "Percent:  110.000000%");
+  EXPECT_EQ(window.statuses.back().at(1), "Current sector 2200");
+  EXPECT_EQ(window.statuses.back().at(2), "txt recovered: 2 KB");  // 220 lines of 13 bytes
+  EXPECT_EQ(window.progress.at(window.progress.size() - 2), std::make_pair(110, true));
+  EXPECT_EQ(window.progress.back(), std::make_pair(0, false));
+  EXPECT_EQ(window.events, (std::vector<std::string>{"report", "drive page"}));
+  EXPECT_EQ(window.reports,
+            std::vector<std::string>{"Process completed. 2 KB text and 0 kb .doc saved in the path " + dest.Folder()});
+  EXPECT_TRUE(state.stopRequested);
+  EXPECT_FALSE(state.running);
+}
+
+TEST_F(RangePassTest, FailedBlocksAtTheDiskEndAreClassifiedWithoutOldBytes) {
+  MakeDisk(1050);
+  for (std::uint64_t s = 0; s < 1050; s += 10) PutLine(s);
+  EXPECT_EQ(Run(Partition(0, 1050), "0", "1050"), PassOutcome::kCompleted);
+  // The half block at the end still gives its lines; the block past the end
+  // reads as nothing rather than as the block before it.
+  EXPECT_EQ(TextOutput(), Lines(0, 1050, 10));
+  EXPECT_EQ(window.statuses.size(), 12u);
+}
+
+TEST_F(RangePassTest, BadSectorsInsideTheRangeDoNotRepeatEarlierText) {
+  MakeDisk(1000);
+  for (std::uint64_t s = 0; s < 1000; s += 10) PutLine(s);
+  disk->MarkBad(300);  // first sector of block 3: unreadable, filled with 0xE5
+  disk->MarkBad(455);  // inside block 4: the rest of the block is lost
+  EXPECT_EQ(Run(Partition(0, 1000), "0", "700"), PassOutcome::kCompleted);
+  EXPECT_EQ(TextOutput(), Lines(0, 300, 10) + Lines(400, 460, 10) + Lines(500, 820, 10) +
+                              // block 8 ends the 820 sectors asked for with 120 more
+                              Lines(820, 900, 10));
+}
+
+TEST_F(RangePassTest, EmptyRangeShowsAHundredPercent) {
+  MakeDisk(3000);
+  EXPECT_EQ(Run(Partition(1000, 2000), "1500", "1500"), PassOutcome::kCompleted);
+  ASSERT_EQ(window.statuses.size(), 2u);
+  EXPECT_EQ(window.statuses[1].at(0), "Percent:  100.000000%");
+}
+
+TEST_F(RangePassTest, RangeErrorsReturnToTheDrivePageWithoutFiles) {
+  MakeDisk(3000);
+  window.language = kGerman;
+  EXPECT_EQ(Run(Partition(1000, 2000), "1000", "12a4"), PassOutcome::kRangeError);
+  EXPECT_EQ(window.events, (std::vector<std::string>{"drive page", "message:Tekvora OrlamoRecovery"}));
+  EXPECT_EQ(window.messages.at(0).text, "Störung in der Scan-Strecke!");
+  EXPECT_FALSE(OutputsExist());
+  EXPECT_TRUE(disk->Reads().empty());
+  EXPECT_FALSE(state.running);
+}
+
+TEST_F(RangePassTest, StopGivesTheAbortedReport) {
+  MakeDisk(3000);
+  for (std::uint64_t s = 0; s < 3000; s += 10) PutLine(s);
+  window.onStatus = [this](int count) {
+    if (count == 10) {
+      state.aborted = true;
+      state.stopRequested = true;
+    }
+  };
+  EXPECT_EQ(Run(Partition(0, 3000), "0", "3000"), PassOutcome::kAborted);
+  EXPECT_EQ(TextOutput(), Lines(0, 1000, 10));
+  EXPECT_EQ(window.reports, std::vector<std::string>{"Process aborted!. 1 KB text and 0 kb .doc saved in the path " +
+                                                     dest.Folder()});
+}
+
+}  // namespace
+}  // namespace orlamo::testing
