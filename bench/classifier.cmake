@@ -1,1 +1,3 @@
-# classifier benchmark
+find_package(benchmark REQUIRED)
+add_executable(orlamo_classifier_benchmark ${CMAKE_CURRENT_LIST_DIR}/classifier_benchmark.cpp)
+target_link_libraries(orlamo_classifier_benchmark PRIVATE orlamo_classifier orlamo_classifier_reference benchmark::benchmark)

@@ -2,8 +2,9 @@
 // Judges one 512-byte sector on its own bytes: plain text, document text or
 // nothing, and how many leading bytes of the work area to keep.
 
-#include <array>
 #include <cstdint>
+
+#include "dravik/recovery/classifier_work_area.h"
 
 namespace orlamo {
 
@@ -11,18 +12,23 @@ enum class SectorVerdict { kNothing, kText, kDocument };
 
 class SectorClassifier {
  public:
-  static constexpr int kSize = 512;
+  static constexpr int kSize = classifier::kSectorSize;
 
   // Copies the sector into the work area and classifies it. For kText keep
-  // WorkArea()[0 .. TextLength()), for kDocument WorkArea()[0 .. DocumentLength()).
+  // WorkArea()[0 .. TextLength()), for kDocument WorkArea()[0 .. DocumentLength());
+  // the kept length is then at least 1 and the other length reads 0. For
+  // kNothing both read 0. Some rules rewrite the work area, so the kept bytes
+  // need not be a prefix of the sector.
   SectorVerdict ClassifySector(const std::uint8_t *sector);
 
-  const std::uint8_t *WorkArea() const { return work_.data(); }
+  const std::uint8_t *WorkArea() const { return work_.Data(); }
   std::int32_t TextLength() const { return textLength_; }
   std::int32_t DocumentLength() const { return documentLength_; }
 
  private:
-  std::array<std::uint8_t, kSize> work_{};
+  SectorVerdict Decide(const std::uint8_t *sector);
+
+  classifier::WorkArea work_;
   std::int32_t textLength_ = 0;
   std::int32_t documentLength_ = 0;
 };

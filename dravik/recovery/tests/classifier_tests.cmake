@@ -1,1 +1,3 @@
-# Classifier tests: owned by the classifier work.
+add_executable(orlamo_classifier_tests ${CMAKE_CURRENT_LIST_DIR}/sector_classifier_test.cpp)
+target_link_libraries(orlamo_classifier_tests PRIVATE orlamo_classifier orlamo_classifier_reference GTest::gtest_main)
+gtest_discover_tests(orlamo_classifier_tests)

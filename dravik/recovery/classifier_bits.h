@@ -1,0 +1,115 @@
+#pragma once
+// One bit per sector position (bit i of the set stands for byte W[i]), so a
+// rule over neighbouring bytes becomes a few word-wide operations instead of
+// a loop over 512 bytes.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace orlamo::classifier {
+
+class Bits512 {
+ public:
+  static constexpr int kBits = 512;
+  static constexpr int kWords = kBits / 64;
+
+  constexpr Bits512() = default;
+
+  static constexpr Bits512 All() {
+    Bits512 r;
+    for (auto &w : r.words_) w = ~std::uint64_t{0};
+    return r;
+  }
+
+  // Positions 0 .. n-1, for 0 <= n <= 512.
+  static constexpr Bits512 Below(int n) {
+    Bits512 r;
+    for (int j = 0; j < kWords; ++j) {
+      const int inWord = n - j * 64;
+      if (inWord >= 64) r.words_[j] = ~std::uint64_t{0};
+      else if (inWord > 0) r.words_[j] = (std::uint64_t{1} << inWord) - 1;
+    }
+    return r;
+  }
+
+  std::uint64_t &Word(int j) { return words_[static_cast<std::size_t>(j)]; }
+  std::uint64_t Word(int j) const { return words_[static_cast<std::size_t>(j)]; }
+
+  bool Test(int i) const { return (Word(i >> 6) >> (i & 63)) & 1; }
+  void Clear(int i) { Word(i >> 6) &= ~(std::uint64_t{1} << (i & 63)); }
+
+  // Bit i of the result is bit i+k of this set; positions past the end read
+  // as `fill`, which is what the class says of the zero look-ahead bytes.
+  // 1 <= k <= 63.
+  Bits512 Next(int k, bool fill) const {
+    Bits512 r;
+    const std::uint64_t beyond = fill ? ~std::uint64_t{0} : 0;
+    for (int j = 0; j < kWords; ++j) {
+      const std::uint64_t high = j + 1 < kWords ? Word(j + 1) : beyond;
+      r.Word(j) = (Word(j) >> k) | (high << (64 - k));
+    }
+    return r;
+  }
+
+  // Bit i of the result is bit i-1 of this set; position -1 reads as `fill`.
+  Bits512 Previous(bool fill) const {
+    Bits512 r;
+    std::uint64_t carry = fill ? 1 : 0;
+    for (int j = 0; j < kWords; ++j) {
+      r.Word(j) = (Word(j) << 1) | carry;
+      carry = Word(j) >> 63;
+    }
+    return r;
+  }
+
+  friend Bits512 operator&(const Bits512 &a, const Bits512 &b) { return Combine(a, b, [](auto x, auto y) { return x & y; }); }
+  friend Bits512 operator|(const Bits512 &a, const Bits512 &b) { return Combine(a, b, [](auto x, auto y) { return x | y; }); }
+  Bits512 operator~() const {
+    Bits512 r;
+    for (int j = 0; j < kWords; ++j) r.Word(j) = ~Word(j);
+    return r;
+  }
+
+  bool Any() const {
+    std::uint64_t acc = 0;
+    for (auto w : words_) acc |= w;
+    return acc != 0;
+  }
+  bool IsAll() const {
+    std::uint64_t acc = ~std::uint64_t{0};
+    for (auto w : words_) acc &= w;
+    return acc == ~std::uint64_t{0};
+  }
+
+  int Count() const {
+    int n = 0;
+    for (auto w : words_) n += std::popcount(w);
+    return n;
+  }
+  // Set positions below n, for 0 <= n <= 512.
+  int CountBelow(int n) const { return (*this & Below(n)).Count(); }
+
+  // Lowest set position at or after `from`, or 512 when there is none.
+  int FirstFrom(int from) const {
+    for (int j = from >> 6; j < kWords; ++j) {
+      std::uint64_t w = Word(j);
+      if (j == from >> 6) w &= ~std::uint64_t{0} << (from & 63);
+      if (w != 0) return j * 64 + std::countr_zero(w);
+    }
+    return kBits;
+  }
+  int First() const { return FirstFrom(0); }
+
+ private:
+  template <class Op>
+  static Bits512 Combine(const Bits512 &a, const Bits512 &b, Op op) {
+    Bits512 r;
+    for (int j = 0; j < kWords; ++j) r.Word(j) = op(a.Word(j), b.Word(j));
+    return r;
+  }
+
+  std::array<std::uint64_t, kWords> words_{};
+};
+
+}  // namespace orlamo::classifier

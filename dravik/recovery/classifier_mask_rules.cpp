@@ -1,0 +1,122 @@
+#include "dravik/recovery/classifier_mask_rules.h"
+
+#include <array>
+#include <bit>
+
+#include "dravik/recovery/classifier_bytes.h"
+
+namespace orlamo::classifier {
+
+namespace {
+
+constexpr int kTriplesBeforeQuads = 11;
+
+constexpr std::array<bool, 256> MakeBridgeTable() {
+  std::array<bool, 256> table{};
+  for (std::uint8_t b : kWordRunBridgeBytes) table[b] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kIsBridge = MakeBridgeTable();
+
+// Position of the n-th set bit (1-based); the set must hold at least n bits.
+int NthSet(const Bits512 &bits, int n) {
+  for (int j = 0; j < Bits512::kWords; ++j) {
+    std::uint64_t w = bits.Word(j);
+    const int inWord = std::popcount(w);
+    if (n > inWord) {
+      n -= inWord;
+      continue;
+    }
+    for (int k = 1; k < n; ++k) w &= w - 1;
+    return j * 64 + std::countr_zero(w);
+  }
+  return Bits512::kBits;
+}
+
+Bits512 NotPrintable(const ByteMasks &m) { return ~m.printable; }
+
+}  // namespace
+
+int CountCrLf(const ByteMasks &m) {
+  return (m.cr & m.lf.Next(1, false)).CountBelow(m.eof.First());
+}
+
+int CountWordMarks(const ByteMasks &m) {
+  const Bits512 framed = m.printable.Previous(false) & m.printable.Next(1, false);
+  const Bits512 crNext = m.cr.Next(1, false);
+  const Bits512 marks =
+      (m.dot & crNext) | ((m.cr | m.vt) & framed) | (m.cr & (m.space.Next(1, false) | crNext));
+  return marks.Count();
+}
+
+// The rule walks the sector once; a triple moves it one byte on, a run of
+// four NULs (counted only after the eleventh triple) four bytes. After that
+// triple every NUL run is entered at its first byte, so a run of r NULs
+// counts r / 4 times, and when r is a multiple of four the walk jumps over
+// its last NUL, losing a triple that starts there. A run that reaches the
+// end of the sector continues into the zero look-ahead.
+int CountWideChars(const ByteMasks &m) {
+  const Bits512 triples = m.nul & m.printable.Next(1, false) & m.nul.Next(2, true);
+  const int total = triples.Count();
+  if (total < kTriplesBeforeQuads) return total;
+
+  const int eleventh = NthSet(triples, kTriplesBeforeQuads);
+  const Bits512 quadStarts = m.nul & m.nul.Next(1, true) & m.nul.Next(2, true) & m.nul.Next(3, true);
+  const Bits512 longRunStarts = quadStarts & ~m.nul.Previous(false);
+  const Bits512 nonNul = ~m.nul;
+  int count = total;
+  for (int s = longRunStarts.FirstFrom(eleventh + 1); s < Bits512::kBits; s = longRunStarts.FirstFrom(s + 1)) {
+    const int end = nonNul.FirstFrom(s);
+    if (end == Bits512::kBits) {
+      count += (Bits512::kBits - s + 3) / 4;
+      break;
+    }
+    const int run = end - s;
+    count += run / 4;
+    if (run % 4 == 0 && triples.Test(end - 1)) --count;
+  }
+  return count;
+}
+
+int MeasureTextRun(const ByteMasks &m) {
+  if (m.eof.Test(0)) return 0;
+  const int end = m.eof.FirstFrom(1);
+  const Bits512 nulAfterLf = m.nul & m.lf.Previous(false);
+  const Bits512 notPrintable = NotPrintable(m);
+  const Bits512 binaryPair = notPrintable & notPrintable.Next(1, true) & ~m.cr & ~m.lf;
+  const int stop = (nulAfterLf | binaryPair).First();
+  if (stop < end) return nulAfterLf.Test(stop) ? stop : 0;
+  return (~m.nul).CountBelow(end) > 0 ? end : 0;
+}
+
+int MeasureWordRun(const ByteMasks &m, const std::uint8_t *work) {
+  Bits512 crRun = m.cr;
+  for (int k = 1; k < kCrRunEnd; ++k) crRun = crRun & m.cr.Next(k, false);
+  const Bits512 ends = (m.nul & m.nul.Next(1, true)) | (m.cr & m.fieldMark.Next(1, false)) | crRun;
+  const Bits512 gaps = ~(m.printable | m.printable.Next(1, false) | m.printable.Next(2, false));
+  const Bits512 candidates = ends | gaps;
+  for (int i = candidates.First(); i < Bits512::kBits; i = candidates.FirstFrom(i + 1)) {
+    if (ends.Test(i)) return i;
+    if (!kIsBridge[work[i]]) return 0;
+  }
+  return Bits512::kBits;
+}
+
+bool MayBeWideText(const ByteMasks &m) {
+  if (m.nul.IsAll()) return false;
+  const Bits512 &p = m.printable;
+  return !(p & p.Next(1, false) & p.Next(2, false) & p.Next(3, false)).Any();
+}
+
+int MeasureGenericRun(const ByteMasks &m) {
+  const Bits512 &p = m.printable;
+  const Bits512 notPrintable = NotPrintable(m);
+  const Bits512 nulEnds = m.nul & (m.nul.Next(1, true) | (p.Next(1, false) & p.Previous(false)));
+  const Bits512 dense = notPrintable & notPrintable.Next(1, true) & notPrintable.Next(2, true);
+  const int stop = (nulEnds | dense).First();
+  if (stop == Bits512::kBits) return Bits512::kBits;
+  // The kept run stops one byte before the NUL that ends it.
+  return nulEnds.Test(stop) ? stop - 1 : 0;
+}
+
+}  // namespace orlamo::classifier
