@@ -14,10 +14,10 @@ namespace {
 using BootRecord = std::array<std::uint8_t, kSectorSize>;
 
 // Reads one boot record; true only when all 512 bytes arrived.
-bool ReadBootRecord(BlockDevice *device, std::uint32_t sector, BootRecord &record) {
+bool ReadBootRecord(BlockDevice *device, std::uint64_t sector, BootRecord &record) {
   record.fill(0);
   if (device == nullptr) return false;
-  return device->ReadAt(std::uint64_t{sector} * kSectorSize, record.data(), record.size()).bytes == record.size();
+  return device->ReadAt(sector * kSectorSize, record.data(), record.size()).bytes == record.size();
 }
 
 // A disk's size is the sum of its four primary entries; garbage entries
@@ -51,21 +51,40 @@ class TableScanner {
   ScanEnd Scan(const BootRecord &record, bool inChain) {
     for (int i = 0; i < kPartitionEntries; ++i) {
       const PartitionEntry entry = ParsePartitionEntry(record.data(), i);
-      const DriveDescriptor d = Describe(entry, inChain);
       if (entry.IsExtended()) {
-        nextTable_ = d.ntRelativeSectors;
+        nextTable_ = FollowLink(entry, inChain);
         return ScanEnd::kExtendedEntry;
       }
       if (entry.IsEmpty()) return ScanEnd::kEmptyEntry;
-      Publish(d, entry.type);
+      const std::uint64_t start = PartitionStart(entry, inChain);
+      // A garbage entry whose start does not fit the record's 32 bits would
+      // wrap onto the front of the disk: it is not listed.
+      if (start > UINT32_MAX) continue;
+      Publish(Describe(entry, static_cast<std::uint32_t>(start)), entry.type);
     }
     return ScanEnd::kAllScanned;
   }
 
-  std::uint32_t NextTable() const { return nextTable_; }
+  // 64 bits: a link past 2^32 sectors must fail to read, not wrap.
+  std::uint64_t NextTable() const { return nextTable_; }
 
  private:
-  DriveDescriptor Describe(const PartitionEntry &entry, bool inChain) {
+  // Sums in 64 bits, so garbage offsets cannot wrap around.
+  std::uint64_t FollowLink(const PartitionEntry &entry, bool inChain) {
+    if (!inChain) {
+      extendedBase_ = entry.firstSector;
+      return extendedBase_;
+    }
+    ebrOffset_ = entry.firstSector;
+    return std::uint64_t{extendedBase_} + ebrOffset_;
+  }
+
+  std::uint64_t PartitionStart(const PartitionEntry &entry, bool inChain) const {
+    const std::uint64_t start = std::uint64_t{entry.firstSector} + extendedBase_;
+    return inChain ? start + ebrOffset_ : start;
+  }
+
+  DriveDescriptor Describe(const PartitionEntry &entry, std::uint32_t start) const {
     DriveDescriptor d;
     d.drive = disk_.drive;
     d.bootable = disk_.bootable;
@@ -73,18 +92,8 @@ class TableScanner {
     d.head = entry.head;
     d.sector = entry.sectorCode;
     d.numSectors = entry.size;
-    d.type = entry.IsExtended() ? DescriptorType::kExtendedContainer : DescriptorType::kPartition;
-    if (!inChain) {
-      if (entry.IsExtended()) extendedBase_ = entry.firstSector;
-      d.ntRelativeSectors = entry.IsExtended() ? entry.firstSector : entry.firstSector + extendedBase_;
-      return d;
-    }
-    if (entry.IsExtended()) {
-      ebrOffset_ = entry.firstSector;
-      d.ntRelativeSectors = extendedBase_ + entry.firstSector;
-    } else {
-      d.ntRelativeSectors = entry.firstSector + extendedBase_ + ebrOffset_;
-    }
+    d.type = DescriptorType::kPartition;
+    d.ntRelativeSectors = start;
     return d;
   }
 
@@ -104,7 +113,7 @@ class TableScanner {
   unsigned partitionNumber_ = 1;
   std::uint32_t extendedBase_ = 0;
   std::uint32_t ebrOffset_ = 0;
-  std::uint32_t nextTable_ = 0;
+  std::uint64_t nextTable_ = 0;
 };
 
 // Lists the partitions of one disk; a failure message when a table is unreadable.

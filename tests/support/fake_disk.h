@@ -30,13 +30,21 @@ class FakeDisk final : public BlockDevice {
   static std::shared_ptr<FakeDisk> OfSectors(std::uint64_t sectors) {
     return std::make_shared<FakeDisk>(std::vector<std::uint8_t>(sectors * 512));
   }
+  // A disk of firstStored + stored sectors that keeps only the last `stored`
+  // in memory; the sectors before them read as zeros. Lets a test read at
+  // offsets past 2 TiB. Sector numbers stay absolute everywhere.
+  static std::shared_ptr<FakeDisk> OfSectorsAt(std::uint64_t firstStored, std::uint64_t stored) {
+    auto disk = OfSectors(stored);
+    disk->base_ = firstStored * 512;
+    return disk;
+  }
 
   void MarkBad(std::uint64_t sector) { bad_.insert(sector); }
   void MarkBadRange(std::uint64_t first, std::uint64_t count) {
     for (std::uint64_t s = first; s < first + count; ++s) bad_.insert(s);
   }
   void HideSize() { sizeKnown_ = false; }
-  std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + n * 512; }
+  std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + (n * 512 - base_); }
   std::vector<std::uint8_t> &Bytes() { return bytes_; }
   const std::vector<ReadCall> &Reads() const { return reads_; }
 
@@ -44,26 +52,31 @@ class FakeDisk final : public BlockDevice {
   ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
     reads_.push_back({offset, length});
     ReadOutcome out;
-    const std::uint64_t end = std::min<std::uint64_t>(offset + length, bytes_.size());
+    const std::uint64_t end = std::min<std::uint64_t>(offset + length, base_ + bytes_.size());
     for (std::uint64_t at = offset; at < end; at = (at / 512 + 1) * 512) {
       if (bad_.count(at / 512)) {
         out.error = EIO;
         return out;
       }
       const std::uint64_t stop = std::min<std::uint64_t>((at / 512 + 1) * 512, end);
-      std::memcpy(buffer + (at - offset), bytes_.data() + at, stop - at);
+      if (at >= base_) {
+        std::memcpy(buffer + (at - offset), bytes_.data() + (at - base_), stop - at);
+      } else {
+        std::memset(buffer + (at - offset), 0, stop - at);
+      }
       out.bytes += stop - at;
     }
     return out;
   }
   std::optional<std::uint64_t> SizeInBytes() const override {
     if (!sizeKnown_) return std::nullopt;
-    return bytes_.size();
+    return base_ + bytes_.size();
   }
   const std::string &Path() const override { return path_; }
 
  private:
   std::vector<std::uint8_t> bytes_;
+  std::uint64_t base_ = 0;  // byte offset that bytes_[0] stands for
   std::string path_;
   std::set<std::uint64_t> bad_;
   bool sizeKnown_ = true;
