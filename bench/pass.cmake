@@ -1,1 +1,2 @@
-# pass benchmark helpers
+add_executable(make_corpus_image ${CMAKE_CURRENT_LIST_DIR}/make_corpus_image.cpp)
+target_link_libraries(make_corpus_image PRIVATE orlamo_classifier_reference)

@@ -4,7 +4,7 @@
 set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcli11-dev libblkid-dev fdisk dosfstools mtools e2fsprogs
-util-linux hyperfine xvfb xauth libgl-dev"
+util-linux hyperfine time xvfb xauth libgl-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -12,22 +12,37 @@ BlockReader::BlockReader(const DriveHandleTable &handles, const DriveDescriptor 
 bool BlockReader::ReadBlock(std::uint32_t relativeSectors) {
   if (device_ == nullptr || stretches_[0].buffer.size() == 0 || stretches_[1].buffer.size() == 0)
     return ReadAlone(relativeSectors);
-  const std::uint64_t relative = relativeSectors;
+  StretchFor(relativeSectors);
+  if (ServeFromStretch(relativeSectors)) return true;
+  return ReadAlone(relativeSectors);
+}
+
+int BlockReader::ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks) {
+  if (device_ == nullptr || stretches_[0].buffer.size() == 0 || stretches_[1].buffer.size() == 0) return 0;
+  Stretch &stretch = StretchFor(relativeSectors);
+  Collect(stretch);
+  const std::size_t begin = static_cast<std::size_t>(relativeSectors - stretch.first) * kSectorSize;
+  if (begin + kBlockBytes > stretch.delivered) return 0;
+  ReadNextStretch();
+  *blocks = stretch.buffer.data() + begin;
+  return static_cast<int>((stretch.delivered - begin) / kBlockBytes);
+}
+
+// Makes the stretch holding the block current, reading it when no stretch does.
+BlockReader::Stretch &BlockReader::StretchFor(std::uint64_t relative) {
   Stretch &current = stretches_[current_];
   Stretch &other = stretches_[1 - current_];
   const bool inCurrent = current.valid && relative >= current.first && relative < current.first + kStretchSectors &&
                          (relative - current.first) % kBlockSectors == 0;
-  if (!inCurrent) {
-    if (other.valid && other.first == relative) {
-      current_ = 1 - current_;
-    } else {
-      Collect(other);
-      Collect(current);
-      StartStretch(current, relative);
-    }
+  if (inCurrent) return current;
+  if (other.valid && other.first == relative) {
+    current_ = 1 - current_;
+    return other;
   }
-  if (ServeFromStretch(relative)) return true;
-  return ReadAlone(relativeSectors);
+  Collect(other);
+  Collect(current);
+  StartStretch(current, relative);
+  return current;
 }
 
 bool BlockReader::ServeFromStretch(std::uint64_t relative) {
@@ -35,18 +50,22 @@ bool BlockReader::ServeFromStretch(std::uint64_t relative) {
   Collect(stretch);
   const std::size_t begin = static_cast<std::size_t>(relative - stretch.first) * kSectorSize;
   if (begin + kBlockBytes > stretch.delivered) return false;
-  // The next stretch is read while this one is classified.
-  Stretch &next = stretches_[1 - current_];
-  const std::uint64_t nextFirst = stretch.first + kStretchSectors;
-  const bool worthReading = stretch.delivered == kStretchBytes || stretch.error != 0;
-  if (worthReading && nextFirst <= std::numeric_limits<std::uint32_t>::max() &&
-      !(next.valid && next.first == nextFirst)) {
-    Collect(next);
-    StartStretch(next, nextFirst);
-  }
+  ReadNextStretch();
   pump_.PumpOneMessage();
   block_ = stretch.buffer.data() + begin;
   return true;
+}
+
+// The next stretch is read while this one is classified.
+void BlockReader::ReadNextStretch() {
+  const Stretch &stretch = stretches_[current_];
+  Stretch &next = stretches_[1 - current_];
+  const std::uint64_t nextFirst = stretch.first + kStretchSectors;
+  const bool worthReading = stretch.delivered == kStretchBytes || stretch.error != 0;
+  if (!worthReading || nextFirst > std::numeric_limits<std::uint32_t>::max()) return;
+  if (next.valid && next.first == nextFirst) return;
+  Collect(next);
+  StartStretch(next, nextFirst);
 }
 
 void BlockReader::Collect(Stretch &stretch) {

@@ -33,6 +33,11 @@ class BlockReader {
   bool ReadBlock(std::uint32_t relativeSectors);
   const std::uint8_t *Block() const { return block_; }
 
+  // The number of whole blocks, from the block at `relativeSectors` to the
+  // end of its stretch, that arrived in full, and where they lie back to
+  // back. 0 when that block did not arrive whole: ReadBlock handles it.
+  int ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks);
+
  private:
   struct Stretch {
     AlignedBuffer buffer{kStretchBytes};
@@ -43,7 +48,9 @@ class BlockReader {
     bool inFlight = false;
   };
 
+  Stretch &StretchFor(std::uint64_t relative);
   bool ServeFromStretch(std::uint64_t relative);
+  void ReadNextStretch();
   void Collect(Stretch &stretch);
   void StartStretch(Stretch &stretch, std::uint64_t first);
   bool ReadAlone(std::uint32_t relativeSectors);

@@ -2,10 +2,10 @@
 
 #include "common/format_text.h"
 #include "common/message_tables.h"
-#include "dravik/recovery/block_reader.h"
+#include "dravik/recovery/block_sweeper.h"
 #include "dravik/recovery/pass_report.h"
 #include "dravik/recovery/range_text.h"
-#include "dravik/recovery/sector_sweep.h"
+#include "dravik/recovery/recovery_output.h"
 
 namespace orlamo {
 namespace {
@@ -30,8 +30,7 @@ PassOutcome RangeError(PassContext &pass) {
 PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const RangePlan &plan,
                        RecoveryOutput &output) {
   WindowSide &window = pass.window;
-  BlockReader reader(pass.drives.Handles(), item, window);
-  SectorClassifier classifier;
+  BlockSweeper sweeper(pass.drives.Handles(), item, window);
   // 64-bit, so a range near the end of a 32-bit disk neither wraps into an
   // empty loop nor runs on without end.
   const std::uint64_t limit = std::uint64_t{plan.start} + plan.count + kOverrun;
@@ -40,8 +39,8 @@ PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const Ran
   std::uint64_t blocks = 0;
   while (position < limit && !pass.state.stopRequested && done <= std::uint64_t{plan.count} + kOverrun) {
     // A failed read is classified as the reader left the block.
-    reader.ReadBlock(static_cast<std::uint32_t>(position - item.ntRelativeSectors));
-    if (!SweepBlock(reader.Block(), kBlockSectors, classifier, output)) return PassOutcome::kOutputFailed;
+    const auto relative = static_cast<std::uint32_t>(position - item.ntRelativeSectors);
+    if (!output.WriteBlock(*sweeper.Next(relative, true).block)) return PassOutcome::kOutputFailed;
     blocks += 1;
     done += kBlockSectors;
     const float percentage = RangePercentage(blocks, plan.count);

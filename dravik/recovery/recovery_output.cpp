@@ -29,8 +29,8 @@ bool WriteAll(int fd, const std::uint8_t *bytes, std::size_t length) {
 }
 
 // Writes and closes; false when either reports an error.
-bool WriteAndClose(int fd, const std::vector<std::uint8_t> &bytes) {
-  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+bool WriteAndClose(int fd, const std::uint8_t *bytes, std::size_t length) {
+  const bool written = WriteAll(fd, bytes, length);
   const bool closed = ::close(fd) == 0;
   return written && closed;
 }
@@ -48,70 +48,55 @@ void RecoveryOutput::CreateFiles(const std::string &destinationFolder) {
   if (documentCreated_) ::close(documentFd);
 }
 
-void RecoveryOutput::AppendText(const std::uint8_t *bytes, std::int32_t length) {
-  state_.textBytes += length;
-  if (length <= 0) return;
-  pieces_.push_back({Kind::kText, length});
-  textBytes_.insert(textBytes_.end(), bytes, bytes + length);
-}
-
-void RecoveryOutput::AppendDocument(const std::uint8_t *bytes, std::int32_t length) {
-  if (length <= 0) return;
-  state_.documentBytes += length;
-  pieces_.push_back({Kind::kDocument, length});
-  documentBytes_.insert(documentBytes_.end(), bytes, bytes + length);
-}
-
 bool RecoveryOutput::FlushBlock() {
-  if (pieces_.empty()) return true;
-  int textFd = -1;
-  if (CountPieces(Kind::kText) > 0) textFd = OpenForAppend(state_.textPath);
-  const bool ok = FlushPieces(textFd);
-  pieces_.clear();
-  textBytes_.clear();
-  documentBytes_.clear();
+  const bool ok = WriteBlock(gathered_);
+  gathered_.Clear();
   return ok;
 }
 
-bool RecoveryOutput::FlushPieces(int textFd) {
-  const bool textFailed = textFd < 0 && CountPieces(Kind::kText) > 0;
-  if (textFailed) {
-    // The document pieces found before the first text piece were written
-    // before the failed open; keep them, then give up.
-    std::int64_t before = 0;
-    for (const Piece &p : pieces_) {
+bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
+  if (block.pieces.empty()) return true;
+  AddToTotals(block);
+  const int textPieces = block.CountPieces(Kind::kText);
+  const int textFd = textPieces > 0 ? OpenForAppend(state_.textPath) : -1;
+  if (textPieces > 0 && textFd < 0) {
+    // The documents found before the first text piece were appended before
+    // the failed open; nothing after it is.
+    std::size_t bytes = 0;
+    int pieces = 0;
+    for (const auto &p : block.pieces) {
       if (p.kind == Kind::kText) break;
-      before += p.length;
+      bytes += static_cast<std::size_t>(std::max(p.length, 0));
+      ++pieces;
     }
-    documentBytes_.resize(static_cast<std::size_t>(before));
-    pieces_.erase(std::find_if(pieces_.begin(), pieces_.end(), [](const Piece &p) { return p.kind == Kind::kText; }),
-                  pieces_.end());
-  }
-  if (!documentBytes_.empty()) {
-    if (!documentCreated_) {
-      for (int i = CountPieces(Kind::kDocument); i > 0; --i) ShowWriteError(texts::kDocumentMissingCaption);
-    } else {
-      FinishFile(OpenForAppend(state_.documentPath), documentBytes_, Kind::kDocument, texts::kDocumentWriteCaption);
-    }
-  }
-  if (textFailed) {
+    WriteDocuments(block, bytes, pieces);
     ShowWriteError(texts::kTextOpenCaption);
     return false;
   }
-  if (textFd >= 0) FinishFile(textFd, textBytes_, Kind::kText, texts::kTextCloseCaption);
+  WriteDocuments(block, block.document.size(), block.CountPieces(Kind::kDocument));
+  if (textFd >= 0 && !WriteAndClose(textFd, block.text.data(), block.text.size()))
+    for (int i = 0; i < textPieces; ++i) ShowWriteError(texts::kTextCloseCaption);
   return true;
 }
 
-// One message per append that the failed write or close would have failed.
-void RecoveryOutput::FinishFile(int fd, const std::vector<std::uint8_t> &bytes, Kind kind, std::string_view caption) {
-  if (fd >= 0 && WriteAndClose(fd, bytes)) return;
-  for (int i = CountPieces(kind); i > 0; --i) ShowWriteError(caption);
+void RecoveryOutput::AddToTotals(const ClassifiedBlock &block) {
+  for (const auto &p : block.pieces) {
+    if (p.kind == Kind::kText) state_.textBytes += p.length;
+    if (p.kind == Kind::kDocument && p.length > 0) state_.documentBytes += p.length;
+  }
 }
 
-int RecoveryOutput::CountPieces(Kind kind) const {
-  int n = 0;
-  for (const Piece &p : pieces_) n += p.kind == kind;
-  return n;
+// Appends the first `bytes` document bytes, standing for `pieces` appends:
+// each of them shows the message its failure would have shown.
+void RecoveryOutput::WriteDocuments(const ClassifiedBlock &block, std::size_t bytes, int pieces) {
+  if (pieces == 0) return;
+  if (!documentCreated_) {
+    for (int i = 0; i < pieces; ++i) ShowWriteError(texts::kDocumentMissingCaption);
+    return;
+  }
+  const int fd = OpenForAppend(state_.documentPath);
+  if (fd >= 0 && WriteAndClose(fd, block.document.data(), bytes)) return;
+  for (int i = 0; i < pieces; ++i) ShowWriteError(texts::kDocumentWriteCaption);
 }
 
 void RecoveryOutput::ShowWriteError(std::string_view caption) {

@@ -1,12 +1,13 @@
 #pragma once
-// The two output files of a pass. Appends of one block are gathered and
-// written with one open-write-close per file when the block is done; the
-// bytes, totals, messages and captions are those of one append per sector.
+// The two output files of a pass. The appends of one block are written with
+// one open-write-close per file when the block is done; the bytes, totals,
+// messages and captions are those of one append per sector.
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "dravik/recovery/classified_block.h"
 #include "dravik/recovery/pass_state.h"
 #include "dravik/recovery/window_side.h"
 
@@ -24,32 +25,27 @@ class RecoveryOutput {
   // first append, as it would without this step.
   void CreateFiles(const std::string &destinationFolder);
 
-  // Gather one sector's kept bytes; the byte totals grow at once.
-  void AppendText(const std::uint8_t *bytes, std::int32_t length);
-  void AppendDocument(const std::uint8_t *bytes, std::int32_t length);
-
-  // Writes what the block gathered. False when the text file could not be
-  // opened: the pass must end and the program exit with status 1.
+  // Gather one sector's kept bytes for FlushBlock.
+  void AppendText(const std::uint8_t *bytes, std::int32_t length) { gathered_.AddText(bytes, length); }
+  void AppendDocument(const std::uint8_t *bytes, std::int32_t length) { gathered_.AddDocument(bytes, length); }
   bool FlushBlock();
 
- private:
-  enum class Kind : std::uint8_t { kText, kDocument };
-  struct Piece {
-    Kind kind;
-    std::int32_t length;
-  };
+  // Adds a block's pieces to the byte totals and appends them. False when
+  // the text file could not be opened: the pass must end and the program
+  // exit with status 1.
+  bool WriteBlock(const ClassifiedBlock &block);
 
-  void ShowWriteError(const std::string_view caption);
-  bool FlushPieces(int textFd);
-  void FinishFile(int fd, const std::vector<std::uint8_t> &bytes, Kind kind, std::string_view caption);
-  int CountPieces(Kind kind) const;
+ private:
+  using Kind = ClassifiedBlock::Kind;
+
+  void AddToTotals(const ClassifiedBlock &block);
+  void WriteDocuments(const ClassifiedBlock &block, std::size_t bytes, int pieces);
+  void ShowWriteError(std::string_view caption);
 
   PassState &state_;
   WindowSide &window_;
   bool documentCreated_ = false;
-  std::vector<Piece> pieces_;
-  std::vector<std::uint8_t> textBytes_;
-  std::vector<std::uint8_t> documentBytes_;
+  ClassifiedBlock gathered_;
 };
 
 }  // namespace orlamo

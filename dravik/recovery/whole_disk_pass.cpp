@@ -1,9 +1,9 @@
 #include "dravik/recovery/whole_disk_pass.h"
 
 #include "common/message_tables.h"
-#include "dravik/recovery/block_reader.h"
+#include "dravik/recovery/block_sweeper.h"
 #include "dravik/recovery/pass_report.h"
-#include "dravik/recovery/sector_sweep.h"
+#include "dravik/recovery/recovery_output.h"
 
 namespace orlamo {
 namespace {
@@ -48,19 +48,18 @@ bool FailureEndsPass(SweepCounters &c, std::uint32_t blockStart, const std::opti
 PassOutcome SweepDisk(PassContext &pass, BlockDevice &device, std::uint16_t drive, RecoveryOutput &output) {
   DriveDescriptor base;
   base.drive = drive;
-  BlockReader reader(pass.drives.Handles(), base, pass.window);
-  SectorClassifier classifier;
+  BlockSweeper sweeper(pass.drives.Handles(), base, pass.window);
   const std::optional<std::uint64_t> endSector = EndSector(device);
   SweepCounters c;
   while (!pass.state.stopRequested) {
     const std::uint32_t blockStart = c.position;
-    const bool ok = reader.ReadBlock(blockStart);
+    const BlockSweeper::Swept swept = sweeper.Next(blockStart, false);
     c.position += kBlockSectors;
-    if (!ok) {
+    if (!swept.ok) {
       if (FailureEndsPass(c, blockStart, endSector)) break;
       continue;
     }
-    if (!SweepBlock(reader.Block(), kBlockSectors, classifier, output)) return PassOutcome::kOutputFailed;
+    if (!output.WriteBlock(*swept.block)) return PassOutcome::kOutputFailed;
     c.processed += kBlockSectors;
     ShowBlockStatus(pass.window, pass.state, pass.clock(), c.processed);
     pass.window.PumpOneMessage();

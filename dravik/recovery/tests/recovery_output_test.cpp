@@ -32,9 +32,9 @@ TEST_F(RecoveryOutputTest, BlocksAppendInOrderWithoutSeparators) {
   output.AppendText(kText, 3);
   output.AppendDocument(kDoc, 4);
   output.AppendText(kText, 2);
+  ASSERT_TRUE(output.FlushBlock());
   EXPECT_EQ(state.textBytes, 5);
   EXPECT_EQ(state.documentBytes, 4);
-  ASSERT_TRUE(output.FlushBlock());
   output.AppendText(kText, 1);
   ASSERT_TRUE(output.FlushBlock());
   EXPECT_EQ(ReadFileBytes(dest.File("recoveredtxt.txt")), "abcaba");
