@@ -3,7 +3,6 @@
 #include "cli/destination_folder.h"
 #include "cli/exit_status.h"
 #include "cli/stop_signal.h"
-#include "common/format_text.h"
 #include "common/message_tables.h"
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
@@ -39,17 +38,22 @@ int RunPass(PhysicalDrives &drives, TerminalWindow &window, const std::string &f
   return ExitStatusOf(outcome);
 }
 
+// The destination folder with its trailing slash, checked before anything is read.
+std::optional<std::string> UsableFolder(const std::string &given, std::FILE *err) {
+  const DestinationCheck destination = CheckDestinationFolder(given);
+  if (destination.ok) return destination.folder;
+  PrintError(err, "destination folder " + destination.error);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunSafeCommand(PhysicalDrives &drives, int disk, const PassRequest &request) {
   std::FILE *err = request.terminal.err;
-  const DestinationCheck destination = CheckDestinationFolder(request.destination);
-  if (!destination.ok) {
-    PrintError(err, "destination folder " + destination.error);
-    return kExitUsage;
-  }
+  const std::optional<std::string> folder = UsableFolder(request.destination, err);
+  if (!folder) return kExitUsage;
   const DriveTree tree = SafeModeDriveTree(drives);
-  const std::string text = FormatText("Hard disk 0x%x", kFirstDriveNumber + disk);
+  const std::string text = SafeModeDiskText(disk);
   const TreeItem *item = tree.FindByText(text);
   if (item == nullptr) {
     PrintError(err, "no disk \"" + text + "\": it could not be opened or is not among the drives");
@@ -57,17 +61,14 @@ int RunSafeCommand(PhysicalDrives &drives, int disk, const PassRequest &request)
   }
   TerminalWindow window(request.terminal);
   window.Select(*item);
-  return RunPass(drives, window, destination.folder, err, RunWholeDiskPass);
+  return RunPass(drives, window, *folder, err, RunWholeDiskPass);
 }
 
 int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const std::optional<std::string> &start,
                     const std::optional<std::string> &end, const PassRequest &request) {
   std::FILE *err = request.terminal.err;
-  const DestinationCheck destination = CheckDestinationFolder(request.destination);
-  if (!destination.ok) {
-    PrintError(err, "destination folder " + destination.error);
-    return kExitUsage;
-  }
+  const std::optional<std::string> folder = UsableFolder(request.destination, err);
+  if (!folder) return kExitUsage;
   const EnumerationResult found = EnumerateDrives(drives);
   if (found.failure) PrintMessage(err, *found.failure);
   const TreeItem *item = found.tree.FindByText(itemText);
@@ -86,7 +87,7 @@ int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const s
   const MessageAnswer answer = window.ShowMessage(
       texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()), MessageButtons::kYesNo);
   if (answer != MessageAnswer::kYes) return DeclinedStatus(window, err);
-  return RunPass(drives, window, destination.folder, err, RunRangePass);
+  return RunPass(drives, window, *folder, err, RunRangePass);
 }
 
 }  // namespace orlamo

@@ -5,6 +5,8 @@
 
 namespace orlamo {
 
+std::string SafeModeDiskText(int disk) { return FormatText("Hard disk 0x%x", kFirstDriveNumber + disk); }
+
 DriveTree SafeModeDriveTree(PhysicalDrives &drives) {
   DriveTree tree;
   const int root = tree.Insert({"Physical Drives", kNoParent, kImagePartition, std::nullopt});
@@ -13,7 +15,7 @@ DriveTree SafeModeDriveTree(PhysicalDrives &drives) {
     disk.drive = static_cast<std::uint16_t>(kFirstDriveNumber + n);
     // The pass only needs the item to carry a record; the drive number is
     // taken from the text.
-    tree.Insert({FormatText("Hard disk 0x%x", kFirstDriveNumber + n), root, kImagePartition, disk});
+    tree.Insert({SafeModeDiskText(n), root, kImagePartition, disk});
   }
   return tree;
 }

@@ -5,14 +5,10 @@
 #include <random>
 
 #include "dravik/disk/sector_reader.h"
-#include "tests/support/fake_disk.h"
+#include "tests/support/drive_under_test.h"
 
 namespace orlamo::testing {
 namespace {
-
-struct NoPump final : MessagePump {
-  void PumpOneMessage() override {}
-};
 
 std::shared_ptr<FakeDisk> RandomDisk(std::uint64_t sectors, std::mt19937 &random) {
   auto disk = FakeDisk::OfSectors(sectors);
@@ -51,19 +47,13 @@ TEST(BlockReader, GivesWhatBlockByBlockReadingGives) {
   };
   std::mt19937 random(7);
   for (const Layout &layout : layouts) {
-    auto disk = RandomDisk(layout.diskSectors, random);
-    for (const auto &[first, count] : layout.badRuns) disk->MarkBadRange(first, count);
-    DriveHandleTable handles;
-    handles.Store(0x80, std::make_unique<SharedFakeDisk>(disk));
-    DriveDescriptor base;
-    base.drive = 0x80;
-    base.ntRelativeSectors = layout.partitionStart;
-    NoPump pump;
-    BlockReader reader(handles, base, pump);
+    DriveUnderTest drive(RandomDisk(layout.diskSectors, random), layout.partitionStart);
+    for (const auto &[first, count] : layout.badRuns) drive.disk->MarkBadRange(first, count);
+    BlockReader reader(drive.handles, drive.base, drive.pump);
     const std::uint32_t last = static_cast<std::uint32_t>(layout.diskSectors - layout.partitionStart) + 700;
     for (std::uint32_t relative = 0; relative < last; relative += kBlockSectors) {
       const bool ok = reader.ReadBlock(relative);
-      const auto [directOk, direct] = DirectBlock(handles, base, relative);
+      const auto [directOk, direct] = DirectBlock(drive.handles, drive.base, relative);
       ASSERT_EQ(ok, directOk) << layout.name << " block at " << relative;
       ASSERT_EQ(std::vector<std::uint8_t>(reader.Block(), reader.Block() + kBlockBytes), direct)
           << layout.name << " block at " << relative;
@@ -73,30 +63,20 @@ TEST(BlockReader, GivesWhatBlockByBlockReadingGives) {
 
 TEST(BlockReader, ReadsAheadInLargeRequests) {
   std::mt19937 random(3);
-  auto disk = RandomDisk(10000, random);
-  DriveHandleTable handles;
-  handles.Store(0x80, std::make_unique<SharedFakeDisk>(disk));
-  DriveDescriptor base;
-  base.drive = 0x80;
-  NoPump pump;
-  BlockReader reader(handles, base, pump);
+  DriveUnderTest drive(RandomDisk(10000, random));
+  BlockReader reader(drive.handles, drive.base, drive.pump);
   for (std::uint32_t relative = 0; relative < 10000; relative += kBlockSectors) ASSERT_TRUE(reader.ReadBlock(relative));
-  for (const ReadCall &call : disk->Reads()) EXPECT_EQ(call.length, BlockReader::kStretchBytes);
-  EXPECT_LE(disk->Reads().size(), 6u);
+  for (const ReadCall &call : drive.disk->Reads()) EXPECT_EQ(call.length, BlockReader::kStretchBytes);
+  EXPECT_LE(drive.disk->Reads().size(), 6u);
 }
 
 TEST(BlockReader, OutOfOrderRequestsStillGetTheirOwnBlock) {
   std::mt19937 random(5);
-  auto disk = RandomDisk(8000, random);
-  DriveHandleTable handles;
-  handles.Store(0x80, std::make_unique<SharedFakeDisk>(disk));
-  DriveDescriptor base;
-  base.drive = 0x80;
-  NoPump pump;
-  BlockReader reader(handles, base, pump);
+  DriveUnderTest drive(RandomDisk(8000, random));
+  BlockReader reader(drive.handles, drive.base, drive.pump);
   for (std::uint32_t relative : {0u, 5000u, 150u, 100u, 7950u, 2000u, 4000u, 4100u}) {
     const bool ok = reader.ReadBlock(relative);
-    const auto [directOk, direct] = DirectBlock(handles, base, relative);
+    const auto [directOk, direct] = DirectBlock(drive.handles, drive.base, relative);
     ASSERT_EQ(ok, directOk) << relative;
     ASSERT_EQ(std::vector<std::uint8_t>(reader.Block(), reader.Block() + kBlockBytes), direct) << relative;
   }

@@ -4,14 +4,10 @@
 
 #include "dravik/disk/sector_reader.h"
 #include "dravik/recovery/classifier_corpus.h"
-#include "tests/support/fake_disk.h"
+#include "tests/support/drive_under_test.h"
 
 namespace orlamo::testing {
 namespace {
-
-struct NoPump final : MessagePump {
-  void PumpOneMessage() override {}
-};
 
 bool SameBlock(const ClassifiedBlock &a, const ClassifiedBlock &b) {
   if (a.pieces.size() != b.pieces.size() || a.text != b.text || a.document != b.document) return false;
@@ -24,16 +20,14 @@ bool SameBlock(const ClassifiedBlock &a, const ClassifiedBlock &b) {
 // and classifying one block at a time gives.
 TEST(BlockSweeper, GivesWhatOneBlockAtATimeGives) {
   const std::uint64_t sectors = 9050;
-  auto disk = FakeDisk::OfSectors(sectors);
+  DriveUnderTest drive(FakeDisk::OfSectors(sectors));
   const auto corpus = classifier::MakeMixedCorpus(static_cast<int>(sectors), 11);
-  for (std::uint64_t s = 0; s < sectors; ++s) std::copy(corpus[s].begin(), corpus[s].end(), disk->Sector(s));
-  for (std::uint64_t bad : {0, 2150, 4001, 4002, 6999}) disk->MarkBad(bad);
-  disk->MarkBadRange(7300, 450);
-  DriveHandleTable handles;
-  handles.Store(0x80, std::make_unique<SharedFakeDisk>(disk));
-  DriveDescriptor base;
-  base.drive = 0x80;
-  NoPump pump;
+  for (std::uint64_t s = 0; s < sectors; ++s) std::copy(corpus[s].begin(), corpus[s].end(), drive.disk->Sector(s));
+  for (std::uint64_t bad : {0, 2150, 4001, 4002, 6999}) drive.disk->MarkBad(bad);
+  drive.disk->MarkBadRange(7300, 450);
+  const DriveHandleTable &handles = drive.handles;
+  const DriveDescriptor &base = drive.base;
+  NoPump &pump = drive.pump;
   for (const bool classifyFailed : {false, true}) {
     BlockSweeper sweeper(handles, base, pump);
     SectorClassifier classifier;
