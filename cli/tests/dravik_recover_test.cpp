@@ -92,6 +92,36 @@ TEST_F(DravikRecoverTest, SafePassRecoversDeletedTextAndLeavesTheImageAlone) {
   EXPECT_EQ(ReadFileBytes(WreckedImage()), before);
 }
 
+// Attaches an image as a read-only loop device for the life of the object.
+class ReadOnlyLoop {
+ public:
+  ReadOnlyLoop(const std::string &image, const TempDir &scratch) {
+    const std::string name = scratch.File("loop-name");
+    if (std::system(("losetup -r -f --show " + image + " > " + name + " 2>/dev/null").c_str()) != 0) return;
+    device_ = ReadFileBytes(name);
+    while (!device_.empty() && device_.back() == '\n') device_.pop_back();
+  }
+  ~ReadOnlyLoop() {
+    if (!device_.empty()) std::system(("losetup -d " + device_).c_str());
+  }
+  const std::string &Device() const { return device_; }
+
+ private:
+  std::string device_;
+};
+
+TEST_F(DravikRecoverTest, SafePassOnAReadOnlyLoopDevice) {
+  const std::string before = ReadFileBytes(IntactImage());
+  const ReadOnlyLoop loop(IntactImage(), scratch);
+  if (loop.Device().empty()) GTEST_SKIP() << "losetup is not allowed here (needs root and /dev/loop-control)";
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", loop.Device()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(Recovered("recoveredtxt.txt").find("The survey of the north field is finished"), std::string::npos);
+  EXPECT_NE(Recovered("recoveredword.doc").find("Le nombre de lecteurs inscrits"), std::string::npos);
+  EXPECT_EQ(LastLine(result.out).rfind("Process completed. ", 0), 0u) << result.out;
+  EXPECT_EQ(ReadFileBytes(IntactImage()), before);
+}
+
 TEST_F(DravikRecoverTest, ReportInEachLanguage) {
   const char *reports[] = {
       "Process completed. ",     "Le processus a accompli.  ", "Prozeß führte durch.  ",
