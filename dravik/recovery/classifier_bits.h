@@ -9,12 +9,33 @@
 
 namespace orlamo::classifier {
 
+// Without the POPCNT instruction std::popcount becomes a library call per
+// word; the bit-parallel sum stays in registers.
+inline int PopCount(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
 class Bits512 {
  public:
   static constexpr int kBits = 512;
   static constexpr int kWords = kBits / 64;
 
-  constexpr Bits512() = default;
+  // Left unset, like a plain integer: the sets are built in bulk for every
+  // sector, and clearing them first showed up as a tenth of the cost.
+  Bits512() = default;
+
+  static constexpr Bits512 None() {
+    Bits512 r;
+    r.words_.fill(0);
+    return r;
+  }
 
   static constexpr Bits512 All() {
     Bits512 r;
@@ -24,7 +45,7 @@ class Bits512 {
 
   // Positions 0 .. n-1, for 0 <= n <= 512.
   static constexpr Bits512 Below(int n) {
-    Bits512 r;
+    Bits512 r = None();
     for (int j = 0; j < kWords; ++j) {
       const int inWord = n - j * 64;
       if (inWord >= 64) r.words_[j] = ~std::uint64_t{0};
@@ -37,7 +58,7 @@ class Bits512 {
   std::uint64_t Word(int j) const { return words_[static_cast<std::size_t>(j)]; }
 
   bool Test(int i) const { return (Word(i >> 6) >> (i & 63)) & 1; }
-  void Clear(int i) { Word(i >> 6) &= ~(std::uint64_t{1} << (i & 63)); }
+  void Set(int i) { Word(i >> 6) |= std::uint64_t{1} << (i & 63); }
 
   // Bit i of the result is bit i+k of this set; positions past the end read
   // as `fill`, which is what the class says of the zero look-ahead bytes.
@@ -84,7 +105,7 @@ class Bits512 {
 
   int Count() const {
     int n = 0;
-    for (auto w : words_) n += std::popcount(w);
+    for (auto w : words_) n += PopCount(w);
     return n;
   }
   // Set positions below n, for 0 <= n <= 512.
@@ -109,7 +130,7 @@ class Bits512 {
     return r;
   }
 
-  std::array<std::uint64_t, kWords> words_{};
+  std::array<std::uint64_t, kWords> words_;
 };
 
 }  // namespace orlamo::classifier

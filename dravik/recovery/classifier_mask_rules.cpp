@@ -22,7 +22,7 @@ constexpr std::array<bool, 256> kIsBridge = MakeBridgeTable();
 int NthSet(const Bits512 &bits, int n) {
   for (int j = 0; j < Bits512::kWords; ++j) {
     std::uint64_t w = bits.Word(j);
-    const int inWord = std::popcount(w);
+    const int inWord = PopCount(w);
     if (n > inWord) {
       n -= inWord;
       continue;
@@ -41,12 +41,20 @@ int CountCrLf(const ByteMasks &m) {
   return (m.cr & m.lf.Next(1, false)).CountBelow(m.eof.First());
 }
 
-int CountWordMarks(const ByteMasks &m) {
+// Every mark sits on a CR or VT byte or on a dot just before a CR, and those
+// bytes are rare, so they are visited one by one. A dot position and the CR
+// after it are different positions and count separately.
+int CountWordMarks(const ByteMasks &m, const std::uint8_t *work) {
   const Bits512 framed = m.printable.Previous(false) & m.printable.Next(1, false);
-  const Bits512 crNext = m.cr.Next(1, false);
-  const Bits512 marks =
-      (m.dot & crNext) | ((m.cr | m.vt) & framed) | (m.cr & (m.space.Next(1, false) | crNext));
-  return marks.Count();
+  const Bits512 marks = m.cr | m.vt;
+  int count = 0;
+  for (int i = marks.First(); i < Bits512::kBits; i = marks.FirstFrom(i + 1)) {
+    const std::uint8_t next = i + 1 < kSectorSize ? work[i + 1] : kNul;
+    if (framed.Test(i)) ++count;
+    else if (work[i] == kCr && (next == kSpace || next == kCr)) ++count;
+    if (work[i] == kCr && i > 0 && work[i - 1] == kDot) ++count;
+  }
+  return count;
 }
 
 // The rule walks the sector once; a triple moves it one byte on, a run of
@@ -92,7 +100,11 @@ int MeasureTextRun(const ByteMasks &m) {
 int MeasureWordRun(const ByteMasks &m, const std::uint8_t *work) {
   Bits512 crRun = m.cr;
   for (int k = 1; k < kCrRunEnd; ++k) crRun = crRun & m.cr.Next(k, false);
-  const Bits512 ends = (m.nul & m.nul.Next(1, true)) | (m.cr & m.fieldMark.Next(1, false)) | crRun;
+  Bits512 crField = Bits512::None();
+  for (int i = m.cr.First(); i < Bits512::kBits; i = m.cr.FirstFrom(i + 1)) {
+    if (i + 1 < kSectorSize && work[i + 1] == kFieldMark) crField.Set(i);
+  }
+  const Bits512 ends = (m.nul & m.nul.Next(1, true)) | crField | crRun;
   const Bits512 gaps = ~(m.printable | m.printable.Next(1, false) | m.printable.Next(2, false));
   const Bits512 candidates = ends | gaps;
   for (int i = candidates.First(); i < Bits512::kBits; i = candidates.FirstFrom(i + 1)) {

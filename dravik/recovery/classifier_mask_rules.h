@@ -13,8 +13,9 @@ namespace orlamo::classifier {
 // CR LF pairs before the first EOF byte.
 int CountCrLf(const ByteMasks &m);
 
-// Positions that look like paragraph or line marks of word-processor text.
-int CountWordMarks(const ByteMasks &m);
+// Positions of `work` (whose masks are `m`) that look like paragraph or line
+// marks of word-processor text.
+int CountWordMarks(const ByteMasks &m, const std::uint8_t *work);
 
 // NUL-printable-NUL triples, plus, once more than ten triples were seen,
 // runs of four NUL bytes taken four at a time.

@@ -56,7 +56,7 @@ SectorVerdict ReferenceClassifier::Decide() {
 
 int ReferenceClassifier::CountCrLf() const {
   int count = 0;
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     if (W(i) == kCr && W(i + 1) == kLf) ++count;
     if (W(i) == kEof) break;
   }
@@ -65,7 +65,7 @@ int ReferenceClassifier::CountCrLf() const {
 
 int ReferenceClassifier::CountWordMarks() const {
   int count = 0;
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     const std::uint8_t b = W(i);
     const bool framed = IsPrintable(W(i - 1)) && IsPrintable(W(i + 1));
     if ((b == kDot && W(i + 1) == kCr) || (b == kCr && framed) || (b == kVt && framed) ||
@@ -80,7 +80,7 @@ int ReferenceClassifier::CountWideChars() const {
   int count = 0;
   int seen = 0;
   int i = 0;
-  while (i < kSectorSize) {
+  while (i < kSize) {
     if (W(i) == kNul && IsPrintable(W(i + 1)) && W(i + 2) == kNul) {
       ++count;
       ++seen;
@@ -99,7 +99,7 @@ int ReferenceClassifier::MeasureTextRun() const {
   if (W(0) == kEof) return 0;
   bool someNonNul = false;
   int i = 0;
-  while (i < kSectorSize) {
+  while (i < kSize) {
     if (W(i) == kNul && W(i - 1) == kLf) return i;
     if (!IsPrintable(W(i)) && !IsPrintable(W(i + 1)) && W(i) != kCr && W(i) != kLf) return 0;
     if (W(i) != kNul) someNonNul = true;
@@ -118,13 +118,13 @@ bool ReferenceClassifier::IsTextSector() {
 void ReferenceClassifier::StripWordControls() {
   std::uint8_t *w = work_.Data();
   int kept = 0;
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     if (!IsWordControl(w[i])) w[kept++] = w[i];
   }
 }
 
 int ReferenceClassifier::MeasureWordRun() const {
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     if (W(i) == kNul && W(i + 1) == kNul) return i;
     if (W(i) == kCr && W(i + 1) == kFieldMark) return i;
     bool crRun = true;
@@ -134,7 +134,7 @@ int ReferenceClassifier::MeasureWordRun() const {
     if (IsWordRunBridge(W(i))) continue;
     return 0;
   }
-  return kSectorSize;
+  return kSize;
 }
 
 bool ReferenceClassifier::IsWordSector() {
@@ -146,18 +146,18 @@ bool ReferenceClassifier::IsWordSector() {
 
 int ReferenceClassifier::CheckWideSector() {
   bool allNul = true;
-  for (int i = 0; i < kSectorSize; ++i) allNul = allNul && W(i) == kNul;
+  for (int i = 0; i < kSize; ++i) allNul = allNul && W(i) == kNul;
   if (allNul) return 0;
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     if (IsPrintable(W(i)) && IsPrintable(W(i + 1)) && IsPrintable(W(i + 2)) && IsPrintable(W(i + 3))) return 0;
   }
-  documentLength_ = kSectorSize;
-  return kSectorSize;
+  documentLength_ = kSize;
+  return kSize;
 }
 
 void ReferenceClassifier::CompactWideText() {
   const int n = documentLength_;
-  std::array<std::uint8_t, kSectorSize> t{};
+  std::array<std::uint8_t, kSize> t{};
   int k = 0;
   for (int i = 0; i < n; ++i) {
     if (W(i) != kNul) t[static_cast<std::size_t>(k++)] = W(i);
@@ -185,12 +185,12 @@ void ReferenceClassifier::CompactWideText() {
 }
 
 int ReferenceClassifier::MeasureGenericRun() {
-  for (int i = 0; i < kSectorSize; ++i) {
+  for (int i = 0; i < kSize; ++i) {
     if (W(i) == kNul && W(i + 1) == kNul) return documentLength_ = i - 1;
     if (W(i) == kNul && IsPrintable(W(i + 1)) && IsPrintable(W(i - 1))) return documentLength_ = i - 1;
     if (!IsPrintable(W(i)) && !IsPrintable(W(i + 1)) && !IsPrintable(W(i + 2))) return 0;
   }
-  return documentLength_ = kSectorSize;
+  return documentLength_ = kSize;
 }
 
 int ReferenceClassifier::NonPrintableIn(int length) const {

@@ -12,6 +12,8 @@ namespace orlamo {
 
 class ReferenceClassifier {
  public:
+  static constexpr int kSize = classifier::kSectorSize;
+
   // Same contract as SectorClassifier::ClassifySector.
   SectorVerdict ClassifySector(const std::uint8_t *sector);
 

@@ -1,5 +1,7 @@
 #include "dravik/recovery/sector_classifier.h"
 
+#include <cstring>
+
 #include "dravik/recovery/classifier_byte_masks.h"
 #include "dravik/recovery/classifier_edits.h"
 #include "dravik/recovery/classifier_mask_rules.h"
@@ -10,10 +12,21 @@ using namespace classifier;
 
 namespace {
 
-int NonPrintableIn(const std::uint8_t *bytes, int length) {
-  int count = 0;
-  for (int i = 0; i < length; ++i) count += IsPrintable(bytes[i]) ? 0 : 1;
-  return count;
+bool AllSpaces(const std::uint8_t *bytes, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (bytes[i] != kSpace) return false;
+  }
+  return true;
+}
+
+bool AllZero(const std::uint8_t *bytes) {
+  std::uint64_t any = 0;
+  for (int i = 0; i < kSectorSize; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    any |= word;
+  }
+  return any == 0;
 }
 
 }  // namespace
@@ -31,9 +44,9 @@ SectorVerdict SectorClassifier::ClassifySector(const std::uint8_t *sector) {
 // rule's strip left it.
 SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
   std::uint8_t *work = work_.Data();
+  // Nothing in a zero sector can pass any rule, and disks hold many.
+  if (AllZero(work)) return SectorVerdict::kNothing;
   const ByteMasks original = ByteMasks::Build(work);
-  // Nothing in a zero sector can pass any rule.
-  if (original.nul.IsAll()) return SectorVerdict::kNothing;
 
   if (CountCrLf(original) >= kMinCrLfPairs) {
     const int length = MeasureTextRun(original);
@@ -45,29 +58,29 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
 
   const ByteMasks *current = &original;
   ByteMasks stripped;
-  if (CountWordMarks(original) >= kMinWordMarks) {
+  if (CountWordMarks(original, work) >= kMinWordMarks) {
     StripWordControls(work, sector);
     stripped = ByteMasks::Build(work);
     current = &stripped;
     const int length = MeasureWordRun(stripped, work);
-    if (length != 0 && RatioAcceptable((~stripped.printable).CountBelow(length), length)) {
+    if (length != 0 && RatioAcceptable(CountNonPrintable(work, length), length)) {
       documentLength_ = length;
       return SectorVerdict::kDocument;
     }
   }
 
   if (CountWideChars(original) >= kMinWideChars && MayBeWideText(*current)) {
-    const int length = CompactWideText(work, kSectorSize);
+    const int length = CompactWideText(work, kSize);
     // A compaction that keeps nothing has no ratio to judge.
-    if (length < 1 || !RatioAcceptable(NonPrintableIn(work, length), length)) return SectorVerdict::kNothing;
+    if (length < 1 || !RatioAcceptable(CountNonPrintable(work, length), length)) return SectorVerdict::kNothing;
     documentLength_ = length;
     return SectorVerdict::kDocument;
   }
 
   const int length = MeasureGenericRun(*current);
   if (length < 1) return SectorVerdict::kNothing;
-  if (current->space.CountBelow(length) == length) return SectorVerdict::kNothing;
-  if (!RatioAcceptable((~current->printable).CountBelow(length), length)) return SectorVerdict::kNothing;
+  if (AllSpaces(work, length)) return SectorVerdict::kNothing;
+  if (!RatioAcceptable(CountNonPrintable(work, length), length)) return SectorVerdict::kNothing;
   documentLength_ = length;
   return SectorVerdict::kDocument;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dravik/recovery/classifier_byte_masks.h"
 #include "dravik/recovery/classifier_corpus.h"
 #include "dravik/recovery/classifier_reference.h"
 
@@ -272,6 +273,32 @@ TEST(SectorClassifierDifferential, AgreesWithReferenceNearTheBoundaries) {
   // The comparison only proves something if every verdict was reached often.
   for (SectorVerdict v : {SectorVerdict::kNothing, SectorVerdict::kText, SectorVerdict::kDocument}) {
     EXPECT_GT(tally[v], 1000) << Name(v);
+  }
+}
+
+// The product picks the widest instruction set the processor has, so the
+// other builders would go unchecked on this machine without this test.
+TEST(ByteMaskBuilders, EveryInstructionSetMatchesTheByteByByteBuilder) {
+  using classifier::ByteMasks;
+  using classifier::MaskIsa;
+  std::mt19937 rng(7);
+  std::vector<Sector> sectors = classifier::MakeMixedCorpus(500, 11);
+  for (int i = 0; i < 500; ++i) sectors.push_back(classifier::MakeBoundarySector(rng));
+  for (MaskIsa isa : {MaskIsa::kSse2, MaskIsa::kAvx2, MaskIsa::kAvx512}) {
+    if (!ByteMasks::Supported(isa)) continue;
+    SCOPED_TRACE(static_cast<int>(isa));
+    for (const Sector &s : sectors) {
+      const ByteMasks want = ByteMasks::BuildWith(MaskIsa::kScalar, s.data());
+      const ByteMasks got = ByteMasks::BuildWith(isa, s.data());
+      for (int j = 0; j < classifier::Bits512::kWords; ++j) {
+        ASSERT_EQ(got.nul.Word(j), want.nul.Word(j));
+        ASSERT_EQ(got.printable.Word(j), want.printable.Word(j));
+        ASSERT_EQ(got.cr.Word(j), want.cr.Word(j));
+        ASSERT_EQ(got.lf.Word(j), want.lf.Word(j));
+        ASSERT_EQ(got.eof.Word(j), want.eof.Word(j));
+        ASSERT_EQ(got.vt.Word(j), want.vt.Word(j));
+      }
+    }
   }
 }
 
