@@ -34,11 +34,6 @@ ReadOutcome ReadAheadWorker::Wait() {
   return outcome_;
 }
 
-bool ReadAheadWorker::Busy() const {
-  std::lock_guard lock(mutex_);
-  return pending_;
-}
-
 void ReadAheadWorker::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {

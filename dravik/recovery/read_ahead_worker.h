@@ -23,12 +23,11 @@ class ReadAheadWorker {
   void Start(BlockDevice &device, std::uint64_t offset, std::uint8_t *buffer, std::size_t length);
   // Blocks until the read started last is done and returns its outcome.
   ReadOutcome Wait();
-  bool Busy() const;
 
  private:
   void Run();
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable changed_;
   BlockDevice *device_ = nullptr;
   std::uint64_t offset_ = 0;

@@ -1,6 +1,5 @@
 #pragma once
-// A folder of its own for one test, removed with everything in it, plus the
-// small file and tool helpers the disk tests build their images with.
+// The small file and tool helpers the disk tests build their images with.
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -14,29 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace orlamo::testing {
 
-class ScratchDir {
- public:
-  // Under `parent`, or the system's temporary folder when it is empty.
-  explicit ScratchDir(const std::string &parent = "") {
-    const std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
-    std::string pattern = (base / "orlamo-disk-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir &) = delete;
-  ScratchDir &operator=(const ScratchDir &) = delete;
-
-  bool Ok() const { return !path_.empty(); }
-  std::string File(const std::string &name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using ScratchDir = TempDir;
 
 // Writes `bytes` at `offset` of `path`, creating the file; the file keeps
 // whatever else it held, so a write far out leaves a hole before it.

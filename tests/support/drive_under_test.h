@@ -16,6 +16,10 @@ struct DriveUnderTest {
     base.drive = 0x80;
     base.ntRelativeSectors = partitionStart;
   }
+  // The same bytes and bad sectors on a device of its own, to read beside
+  // a reader that reads ahead on another thread.
+  DriveUnderTest Twin() const { return DriveUnderTest(std::make_shared<FakeDisk>(*disk), base.ntRelativeSectors); }
+
   std::shared_ptr<FakeDisk> disk;
   DriveHandleTable handles;
   DriveDescriptor base;

@@ -13,8 +13,11 @@ namespace orlamo::testing {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orlamo-test-XXXXXX").string();
+  // Under `parent`, or the system's temporary folder when it is empty.
+  explicit TempDir(const std::string &parent = "") {
+    const std::filesystem::path base =
+        parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
+    std::string pattern = (base / "orlamo-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {
@@ -24,6 +27,7 @@ class TempDir {
   TempDir(const TempDir &) = delete;
   TempDir &operator=(const TempDir &) = delete;
 
+  bool Ok() const { return !path_.empty(); }
   const std::string &Path() const { return path_; }
   // The folder with a trailing slash, as the passes take it.
   std::string Folder() const { return path_ + "/"; }

@@ -50,10 +50,11 @@ TEST(BlockReader, GivesWhatBlockByBlockReadingGives) {
     DriveUnderTest drive(RandomDisk(layout.diskSectors, random), layout.partitionStart);
     for (const auto &[first, count] : layout.badRuns) drive.disk->MarkBadRange(first, count);
     BlockReader reader(drive.handles, drive.base, drive.pump);
+    const DriveUnderTest twin = drive.Twin();
     const std::uint32_t last = static_cast<std::uint32_t>(layout.diskSectors - layout.partitionStart) + 700;
     for (std::uint32_t relative = 0; relative < last; relative += kBlockSectors) {
       const bool ok = reader.ReadBlock(relative);
-      const auto [directOk, direct] = DirectBlock(drive.handles, drive.base, relative);
+      const auto [directOk, direct] = DirectBlock(twin.handles, twin.base, relative);
       ASSERT_EQ(ok, directOk) << layout.name << " block at " << relative;
       ASSERT_EQ(std::vector<std::uint8_t>(reader.Block(), reader.Block() + kBlockBytes), direct)
           << layout.name << " block at " << relative;
@@ -74,9 +75,10 @@ TEST(BlockReader, OutOfOrderRequestsStillGetTheirOwnBlock) {
   std::mt19937 random(5);
   DriveUnderTest drive(RandomDisk(8000, random));
   BlockReader reader(drive.handles, drive.base, drive.pump);
+  const DriveUnderTest twin = drive.Twin();
   for (std::uint32_t relative : {0u, 5000u, 150u, 100u, 7950u, 2000u, 4000u, 4100u}) {
     const bool ok = reader.ReadBlock(relative);
-    const auto [directOk, direct] = DirectBlock(drive.handles, drive.base, relative);
+    const auto [directOk, direct] = DirectBlock(twin.handles, twin.base, relative);
     ASSERT_EQ(ok, directOk) << relative;
     ASSERT_EQ(std::vector<std::uint8_t>(reader.Block(), reader.Block() + kBlockBytes), direct) << relative;
   }

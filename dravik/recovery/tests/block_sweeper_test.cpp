@@ -25,11 +25,12 @@ TEST(BlockSweeper, GivesWhatOneBlockAtATimeGives) {
   for (std::uint64_t s = 0; s < sectors; ++s) std::copy(corpus[s].begin(), corpus[s].end(), drive.disk->Sector(s));
   for (std::uint64_t bad : {0, 2150, 4001, 4002, 6999}) drive.disk->MarkBad(bad);
   drive.disk->MarkBadRange(7300, 450);
-  const DriveHandleTable &handles = drive.handles;
-  const DriveDescriptor &base = drive.base;
-  NoPump &pump = drive.pump;
+  const DriveUnderTest twin = drive.Twin();
+  const DriveHandleTable &handles = twin.handles;
+  const DriveDescriptor &base = twin.base;
+  NoPump pump;
   for (const bool classifyFailed : {false, true}) {
-    BlockSweeper sweeper(handles, base, pump);
+    BlockSweeper sweeper(drive.handles, drive.base, drive.pump);
     SectorClassifier classifier;
     ClassifiedBlock expected;
     std::vector<std::uint8_t> block(kBlockBytes);
