@@ -17,9 +17,10 @@ bool BlockReader::ReadBlock(std::uint32_t relativeSectors) {
   return ReadAlone(relativeSectors);
 }
 
-int BlockReader::ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks) {
+int BlockReader::ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks, bool wait) {
   if (device_ == nullptr || stretches_[0].buffer.size() == 0 || stretches_[1].buffer.size() == 0) return 0;
   Stretch &stretch = StretchFor(relativeSectors);
+  if (!wait && stretch.inFlight && !worker_.Idle()) return -1;
   Collect(stretch);
   const std::size_t begin = static_cast<std::size_t>(relativeSectors - stretch.first) * kSectorSize;
   if (begin + kBlockBytes > stretch.delivered) return 0;

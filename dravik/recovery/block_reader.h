@@ -36,7 +36,8 @@ class BlockReader {
   // The number of whole blocks, from the block at `relativeSectors` to the
   // end of its stretch, that arrived in full, and where they lie back to
   // back. 0 when that block did not arrive whole: ReadBlock handles it.
-  int ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks);
+  // Without `wait`, -1 while the stretch is still being read.
+  int ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks, bool wait = true);
 
  private:
   struct Stretch {

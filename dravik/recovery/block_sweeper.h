@@ -1,7 +1,8 @@
 #pragma once
 // Reads and classifies the blocks of a pass in disk order. Runs of blocks
-// that arrived whole are classified on two threads ahead of their turn;
-// the passes still take, count and append them one block at a time.
+// that arrived whole are classified on two threads ahead of their turn:
+// while the pass appends one run, the worker already classifies the next.
+// The passes still take, count and append them one block at a time.
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,9 @@ class BlockSweeper {
  public:
   BlockSweeper(const DriveHandleTable &handles, const DriveDescriptor &base, MessagePump &pump)
       : reader_(handles, base, pump) {}
+  ~BlockSweeper();
+  BlockSweeper(const BlockSweeper &) = delete;
+  BlockSweeper &operator=(const BlockSweeper &) = delete;
 
   struct Swept {
     bool ok;                       // the whole block was read
@@ -27,13 +31,25 @@ class BlockSweeper {
   Swept Next(std::uint32_t relativeSectors, bool classifyFailed);
 
  private:
+  struct Run {
+    std::vector<ClassifiedBlock> blocks;
+    std::uint64_t first = 0;  // relative sector of blocks[0]
+    int count = 0;
+    bool Holds(std::uint64_t relative) const;
+    const ClassifiedBlock &At(std::uint64_t relative) const;
+  };
+
+  bool ClassifyRunAt(std::uint64_t relative);
+  void TryStartNextRun();
+  void DropPending();
+
   BlockReader reader_;
   ParallelClassifier parallel_;
   SectorClassifier single_;
   ClassifiedBlock alone_;
-  std::vector<ClassifiedBlock> ahead_;
-  std::uint64_t aheadFirst_ = 0;  // relative sector of ahead_[0]
-  int aheadCount_ = 0;
+  Run current_;
+  Run pending_;  // being classified by the worker while current_ is appended
+  bool pendingStarted_ = false;
 };
 
 }  // namespace orlamo

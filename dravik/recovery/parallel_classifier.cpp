@@ -15,7 +15,7 @@ ParallelClassifier::~ParallelClassifier() {
   thread_.join();
 }
 
-void ParallelClassifier::Classify(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out) {
+void ParallelClassifier::Start(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out) {
   if (out.size() < static_cast<std::size_t>(count)) out.resize(static_cast<std::size_t>(count));
   {
     std::lock_guard lock(mutex_);
@@ -27,9 +27,19 @@ void ParallelClassifier::Classify(const std::uint8_t *blocks, int count, std::ve
     ++job_;
   }
   changed_.notify_all();
+}
+
+void ParallelClassifier::Finish() {
   Share(mine_);
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return workerDone_; });
+}
+
+void ParallelClassifier::HelpOne() {
+  const int i = next_++;
+  if (i < count_)
+    ClassifyBlock(blocks_ + static_cast<std::size_t>(i) * kBlockBytes, kBlockSectors, mine_,
+                  (*out_)[static_cast<std::size_t>(i)]);
 }
 
 // Takes blocks until none is left.

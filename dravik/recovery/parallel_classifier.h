@@ -24,7 +24,18 @@ class ParallelClassifier {
 
   // Classifies `count` blocks of 100 sectors lying back to back at `blocks`
   // into out[0 .. count).
-  void Classify(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out);
+  void Classify(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out) {
+    Start(blocks, count, out);
+    Finish();
+  }
+
+  // The same in two steps: the worker starts at once; Finish lends the
+  // caller's thread to what is left and returns when all is done. The
+  // blocks and `out` must stay put until then.
+  void Start(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out);
+  void Finish();
+  // Classifies one block of the started job, if one is left.
+  void HelpOne();
 
  private:
   void Share(SectorClassifier &classifier);

@@ -34,6 +34,11 @@ ReadOutcome ReadAheadWorker::Wait() {
   return outcome_;
 }
 
+bool ReadAheadWorker::Idle() {
+  std::lock_guard lock(mutex_);
+  return !pending_ || done_;
+}
+
 void ReadAheadWorker::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {

@@ -23,6 +23,8 @@ class ReadAheadWorker {
   void Start(BlockDevice &device, std::uint64_t offset, std::uint8_t *buffer, std::size_t length);
   // Blocks until the read started last is done and returns its outcome.
   ReadOutcome Wait();
+  // True when no read is in flight, or the one started last is done.
+  bool Idle();
 
  private:
   void Run();

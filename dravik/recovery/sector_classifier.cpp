@@ -32,9 +32,12 @@ bool AllZero(const std::uint8_t *bytes) {
 }  // namespace
 
 SectorVerdict SectorClassifier::ClassifySector(const std::uint8_t *sector) {
-  work_.Load(sector);
   textLength_ = 0;
   documentLength_ = 0;
+  // Nothing in a zero sector can pass any rule, and disks hold many: no
+  // need to copy it first.
+  if (AllZero(sector)) return SectorVerdict::kNothing;
+  work_.Load(sector);
   return Decide(sector);
 }
 
@@ -44,8 +47,6 @@ SectorVerdict SectorClassifier::ClassifySector(const std::uint8_t *sector) {
 // rule's strip left it.
 SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
   std::uint8_t *work = work_.Data();
-  // Nothing in a zero sector can pass any rule, and disks hold many.
-  if (AllZero(work)) return SectorVerdict::kNothing;
   const ByteMasks original = ByteMasks::Build(work);
 
   if (CountCrLf(original) >= kMinCrLfPairs) {

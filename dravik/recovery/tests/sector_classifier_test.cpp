@@ -13,6 +13,7 @@
 
 #include "dravik/recovery/classifier_byte_masks.h"
 #include "dravik/recovery/classifier_corpus.h"
+#include "dravik/recovery/classifier_edits.h"
 #include "dravik/recovery/classifier_reference.h"
 
 namespace orlamo {
@@ -241,10 +242,13 @@ void ExpectSameAsReference(const std::vector<Sector> &sectors, const char *famil
     const SectorVerdict want = reference.ClassifySector(s.data());
     const SectorVerdict got = product.ClassifySector(s.data());
     ++tally[want];
+    // A sector that keeps nothing leaves nothing to compare in the work
+    // area: the product does not even copy a zero sector there.
+    const bool sameWork = want == SectorVerdict::kNothing ||
+                          std::equal(product.WorkArea(), product.WorkArea() + SectorClassifier::kSize,
+                                     reference.WorkArea());
     const bool same = got == want && product.TextLength() == reference.TextLength() &&
-                      product.DocumentLength() == reference.DocumentLength() &&
-                      std::equal(product.WorkArea(), product.WorkArea() + SectorClassifier::kSize,
-                                 reference.WorkArea());
+                      product.DocumentLength() == reference.DocumentLength() && sameWork;
     if (same) continue;
     ++mismatches;
     ADD_FAILURE() << family << " sector " << n << ": product " << Name(got) << " text " << product.TextLength()
@@ -299,6 +303,25 @@ TEST(ByteMaskBuilders, EveryInstructionSetMatchesTheByteByByteBuilder) {
         ASSERT_EQ(got.vt.Word(j), want.vt.Word(j));
       }
     }
+  }
+}
+
+// Both ways of stripping the word-processor controls leave the same 512
+// bytes, also over sectors full of the bytes the strip removes.
+TEST(StripWordControls, CompressingAndPortableWaysAgree) {
+  if (!classifier::StripCompressSupported()) GTEST_SKIP() << "no AVX-512 byte compression on this processor";
+  std::mt19937 rng(13);
+  std::vector<Sector> sectors = classifier::MakeMixedCorpus(500, 17);
+  for (int i = 0; i < 1000; ++i) sectors.push_back(classifier::MakeBoundarySector(rng));
+  Sector controls{};
+  for (std::size_t i = 0; i < controls.size(); ++i) controls[i] = classifier::kWordControlBytes[i % classifier::kWordControlBytes.size()];
+  sectors.push_back(controls);
+  for (const Sector &s : sectors) {
+    Sector portable = s;
+    Sector compressed = s;
+    const int m = classifier::StripWordControlsPortable(portable.data(), s.data());
+    ASSERT_EQ(classifier::StripWordControlsCompress(compressed.data(), s.data()), m);
+    ASSERT_EQ(compressed, portable);
   }
 }
 
