@@ -35,13 +35,6 @@ void ParallelClassifier::Finish() {
   changed_.wait(lock, [this] { return workerDone_; });
 }
 
-void ParallelClassifier::HelpOne() {
-  const int i = next_++;
-  if (i < count_)
-    ClassifyBlock(blocks_ + static_cast<std::size_t>(i) * kBlockBytes, kBlockSectors, mine_,
-                  (*out_)[static_cast<std::size_t>(i)]);
-}
-
 // Takes blocks until none is left.
 void ParallelClassifier::Share(SectorClassifier &classifier) {
   for (int i = next_++; i < count_; i = next_++)

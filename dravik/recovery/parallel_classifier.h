@@ -34,8 +34,6 @@ class ParallelClassifier {
   // blocks and `out` must stay put until then.
   void Start(const std::uint8_t *blocks, int count, std::vector<ClassifiedBlock> &out);
   void Finish();
-  // Classifies one block of the started job, if one is left.
-  void HelpOne();
 
  private:
   void Share(SectorClassifier &classifier);
