@@ -46,11 +46,17 @@ class ProgramRun {
   pid_t Pid() const { return pid_; }
   std::string ErrSoFar() const { return ReadFileBytes(errPath_); }
 
+  // True once the program has ended (or never started).
+  bool Ended() {
+    if (pid_ <= 0 || reaped_) return true;
+    reaped_ = waitpid(pid_, &raw_, WNOHANG) == pid_;
+    return reaped_;
+  }
+
   ProgramResult Wait() {
     ProgramResult result;
-    int raw = 0;
-    if (pid_ > 0 && waitpid(pid_, &raw, 0) == pid_)
-      result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (pid_ > 0 && !reaped_) reaped_ = waitpid(pid_, &raw_, 0) == pid_;
+    if (reaped_) result.status = WIFEXITED(raw_) ? WEXITSTATUS(raw_) : 128 + WTERMSIG(raw_);
     result.out = ReadFileBytes(outPath_);
     result.err = ReadFileBytes(errPath_);
     return result;
@@ -60,6 +66,8 @@ class ProgramRun {
   std::string outPath_;
   std::string errPath_;
   pid_t pid_ = -1;
+  bool reaped_ = false;
+  int raw_ = 0;
 };
 
 inline ProgramResult RunProgram(const std::vector<std::string> &argv, const TempDir &scratch,
