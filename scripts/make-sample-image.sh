@@ -109,5 +109,5 @@ mdel -i "$image@@$(( 20480 * 512 ))" ::/scrisoare_ro.txt
 
 # The wrecked table: the four entries of the master boot record overwritten.
 if [ "$keep_table" = no ]; then
-    yes "Wd7#" | head -c 64 | dd of="$image" bs=1 seek=446 conv=notrunc status=none
+    printf 'Wd7#%.0s' $(seq 16) | dd of="$image" bs=1 seek=446 conv=notrunc status=none
 fi
