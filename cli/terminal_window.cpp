@@ -29,7 +29,7 @@ void TerminalWindow::SetRangeTexts(std::string_view start, std::string_view end)
 void TerminalWindow::ShowStatusLines(const std::vector<std::string> &lines) {
   status_ = lines;
   statusPending_ = true;
-  const auto now = Clock::now();
+  const auto now = options_.now();
   const auto interval = options_.interactive ? Clock::duration(kTerminalInterval) : Clock::duration(kLogInterval);
   if (lastDrawn_ && now - *lastDrawn_ < interval) return;
   lastDrawn_ = now;

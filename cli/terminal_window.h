@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,15 @@
 namespace orlamo {
 
 struct TerminalOptions {
+  using Clock = std::chrono::steady_clock;
+
   int language = 1;
   bool assumeYes = false;     // --yes answers the start question
   bool interactive = false;   // stdin and stderr are a terminal
   std::FILE *out = stdout;
   std::FILE *err = stderr;
   std::FILE *in = stdin;
+  std::function<Clock::time_point()> now = Clock::now;  // paces the status redraws
 };
 
 class TerminalWindow final : public WindowSide {
@@ -48,7 +52,7 @@ class TerminalWindow final : public WindowSide {
   void PumpOneMessage() override {}
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = TerminalOptions::Clock;
 
   MessageAnswer Ask(std::string_view caption, std::string_view text);
   void DrawStatus();
