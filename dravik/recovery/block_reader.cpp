@@ -10,15 +10,14 @@ BlockReader::BlockReader(const DriveHandleTable &handles, const DriveDescriptor 
     : handles_(handles), base_(base), pump_(pump), device_(handles.Device(base.drive)) {}
 
 bool BlockReader::ReadBlock(std::uint32_t relativeSectors) {
-  if (device_ == nullptr || stretches_[0].buffer.size() == 0 || stretches_[1].buffer.size() == 0)
-    return ReadAlone(relativeSectors);
+  if (!CanReadAhead()) return ReadAlone(relativeSectors);
   StretchFor(relativeSectors);
   if (ServeFromStretch(relativeSectors)) return true;
   return ReadAlone(relativeSectors);
 }
 
 int BlockReader::ReadyRun(std::uint32_t relativeSectors, const std::uint8_t **blocks, bool wait) {
-  if (device_ == nullptr || stretches_[0].buffer.size() == 0 || stretches_[1].buffer.size() == 0) return 0;
+  if (!CanReadAhead()) return 0;
   Stretch &stretch = StretchFor(relativeSectors);
   if (!wait && stretch.inFlight && !worker_.Idle()) return -1;
   Collect(stretch);

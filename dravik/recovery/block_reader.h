@@ -49,6 +49,10 @@ class BlockReader {
     bool inFlight = false;
   };
 
+  // An open drive and both stretch buffers allocated.
+  bool CanReadAhead() const {
+    return device_ != nullptr && stretches_[0].buffer.size() != 0 && stretches_[1].buffer.size() != 0;
+  }
   Stretch &StretchFor(std::uint64_t relative);
   bool ServeFromStretch(std::uint64_t relative);
   void ReadNextStretch();
