@@ -6,7 +6,9 @@
 
 #include "common/format_text.h"
 #include "common/message_tables.h"
+#include "dravik/disk/gpt_partitions.h"
 #include "dravik/disk/partition_entry.h"
+#include "dravik/disk/partition_publisher.h"
 
 namespace orlamo {
 namespace {
@@ -28,23 +30,43 @@ std::uint32_t SumOfPrimarySizes(const BootRecord &mbr) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, UINT32_MAX));
 }
 
-DriveDescriptor DiskRecord(std::uint16_t drive, const BootRecord &mbr) {
+std::optional<std::uint64_t> DeviceSectors(const BlockDevice *device) {
+  if (device == nullptr) return std::nullopt;
+  const std::optional<std::uint64_t> bytes = device->SizeInBytes();
+  if (!bytes) return std::nullopt;
+  return *bytes / kSectorSize;
+}
+
+// A disk listed from its GPT is as large as the device: its protective
+// entry stops at 2^32 - 1 sectors and would hide partitions beyond.
+DriveDescriptor DiskRecord(std::uint16_t drive, const BootRecord &mbr, const GptTable &gpt,
+                           std::optional<std::uint64_t> deviceSectors) {
   DriveDescriptor d;
   d.drive = drive;
   d.sector = 1;
   d.numSectors = SumOfPrimarySizes(mbr);
   d.type = DescriptorType::kDisk;
   d.letterIndex = -1;
+  if (gpt.status == GptStatus::kFound) {
+    d.table = PartitionTable::kGpt;
+    if (deviceSectors) d.numSectors = *deviceSectors;
+  }
   return d;
 }
+
+// A disk as found in the first pass over the drives.
+struct FoundDisk {
+  DriveDescriptor record;
+  GptTable gpt;
+  std::optional<std::uint64_t> sectors;
+};
 
 enum class ScanEnd { kAllScanned, kEmptyEntry, kExtendedEntry };
 
 // Walks the partition tables of one disk, publishing partitions as it goes.
 class TableScanner {
  public:
-  TableScanner(const DriveDescriptor &disk, int diskNumber, int logicalRoot, int &letterIndex, DriveTree &tree)
-      : disk_(disk), diskNumber_(diskNumber), logicalRoot_(logicalRoot), letterIndex_(letterIndex), tree_(tree) {}
+  TableScanner(const DriveDescriptor &disk, PartitionPublisher &publisher) : disk_(disk), publisher_(publisher) {}
 
   // Scans the four entries of one table. After kExtendedEntry, NextTable()
   // is the sector of the next extended boot record.
@@ -60,7 +82,7 @@ class TableScanner {
       // A garbage entry whose start does not fit the record's 32 bits would
       // wrap onto the front of the disk: it is not listed.
       if (start > UINT32_MAX) continue;
-      Publish(Describe(entry, static_cast<std::uint32_t>(start)), entry.type);
+      publisher_.Publish(Describe(entry, static_cast<std::uint32_t>(start)), std::string(PartitionTypeName(entry.type)));
     }
     return ScanEnd::kAllScanned;
   }
@@ -97,33 +119,26 @@ class TableScanner {
     return d;
   }
 
-  void Publish(DriveDescriptor d, std::uint8_t type) {
-    d.letterIndex = letterIndex_++;
-    const std::string name(PartitionTypeName(type));
-    const std::string text =
-        FormatText("%s Disk %u on Hard Disk %u", name.c_str(), partitionNumber_++, static_cast<unsigned>(diskNumber_));
-    tree_.Insert(TreeItem{text, logicalRoot_, kImagePartition, d});
-  }
-
   const DriveDescriptor &disk_;
-  int diskNumber_;
-  int logicalRoot_;
-  int &letterIndex_;
-  DriveTree &tree_;
-  unsigned partitionNumber_ = 1;
+  PartitionPublisher &publisher_;
   std::uint32_t extendedBase_ = 0;
   std::uint32_t ebrOffset_ = 0;
   std::uint64_t nextTable_ = 0;
 };
 
-// Lists the partitions of one disk; a failure message when a table is unreadable.
-std::optional<std::string> ScanDisk(const DriveDescriptor &disk, int diskNumber, int logicalRoot, int &letterIndex,
-                                    PhysicalDrives &drives, DriveTree &tree) {
-  BlockDevice *device = drives.Device(disk.drive);
+// Lists the partitions of one disk; a failure message when a table is
+// unreadable. The MBR is read first either way, as for every disk.
+std::optional<std::string> ScanDisk(const FoundDisk &disk, const std::string &path, PhysicalDrives &drives,
+                                    PartitionPublisher &publisher) {
+  BlockDevice *device = drives.Device(disk.record.drive);
   BootRecord record;
-  if (!ReadBootRecord(device, disk.ntRelativeSectors, record))
+  if (!ReadBootRecord(device, disk.record.ntRelativeSectors, record))
     return std::string(texts::kPartitionTableNotAccessible);
-  TableScanner scanner(disk, diskNumber, logicalRoot, letterIndex, tree);
+  if (disk.gpt.status == GptStatus::kFound) {
+    ListGptPartitions(disk.gpt, disk.record, path, disk.sectors, publisher);
+    return std::nullopt;
+  }
+  TableScanner scanner(disk.record, publisher);
   if (scanner.Scan(record, false) != ScanEnd::kExtendedEntry) return std::nullopt;
   for (int link = 0; link < kMaxExtendedLinks; ++link) {
     if (!ReadBootRecord(device, scanner.NextTable(), record)) return std::string(texts::kExtendedNotAccessible);
@@ -132,26 +147,37 @@ std::optional<std::string> ScanDisk(const DriveDescriptor &disk, int diskNumber,
   return std::nullopt;
 }
 
+// Reads drive n's MBR and, behind a protective entry, its GPT.
+FoundDisk FindDisk(PhysicalDrives &drives, int n) {
+  const auto drive = static_cast<std::uint16_t>(kFirstDriveNumber + n);
+  BlockDevice *device = drives.Device(drive);
+  BootRecord mbr;
+  const bool read = ReadBootRecord(device, 0, mbr);
+  FoundDisk found;
+  if (read && HasProtectiveEntry(mbr.data())) found.gpt = ProbeGpt(drives.PathOf(n));
+  found.sectors = DeviceSectors(device);
+  found.record = DiskRecord(drive, mbr, found.gpt, found.sectors);
+  return found;
+}
+
 }  // namespace
 
 EnumerationResult EnumerateDrives(PhysicalDrives &drives) {
   EnumerationResult result;
   const int physicalRoot = result.tree.Insert(TreeItem{"Physical Drives", kNoParent, kImagePartition, std::nullopt});
-  std::vector<DriveDescriptor> disks;
+  std::vector<FoundDisk> disks;
   for (int n = 0; drives.OpenPhysicalDrive(n); ++n) {
-    BootRecord mbr;
-    ReadBootRecord(drives.Device(static_cast<std::uint16_t>(kFirstDriveNumber + n)), 0, mbr);
-    const DriveDescriptor disk = DiskRecord(static_cast<std::uint16_t>(kFirstDriveNumber + n), mbr);
+    disks.push_back(FindDisk(drives, n));
     result.tree.Insert(TreeItem{FormatText("Hard Disk %lu", static_cast<unsigned long>(n + 1)), physicalRoot,
-                                kImageDisk, disk});
-    disks.push_back(disk);
+                                kImageDisk, disks.back().record});
   }
   result.diskCount = static_cast<int>(disks.size());
 
   const int logicalRoot = result.tree.Insert(TreeItem{"Logical Drives", kNoParent, kImagePartition, std::nullopt});
   int letterIndex = 0;
   for (std::size_t k = 0; k < disks.size(); ++k) {
-    result.failure = ScanDisk(disks[k], static_cast<int>(k + 1), logicalRoot, letterIndex, drives, result.tree);
+    PartitionPublisher publisher(result.tree, logicalRoot, static_cast<int>(k + 1), letterIndex);
+    result.failure = ScanDisk(disks[k], drives.PathOf(static_cast<int>(k)), drives, publisher);
     if (result.failure) break;
   }
   return result;

@@ -17,7 +17,7 @@ struct DriveInformation {
 };
 
 // Size in units of 2,040 sectors, shown as megabytes.
-constexpr std::uint64_t CapacityUnits(std::uint32_t numSectors) { return std::uint64_t{numSectors} * 5 / 10200; }
+constexpr std::uint64_t CapacityUnits(std::uint64_t numSectors) { return std::uint64_t{numSectors} * 5 / 10200; }
 
 DriveInformation DescribeDrive(const DriveDescriptor &d, int language);
 

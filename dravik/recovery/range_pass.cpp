@@ -58,18 +58,19 @@ PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const Ran
 
 std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view startText,
                                    std::string_view endText) {
-  const std::optional<std::uint32_t> start = ParseRangeText(startText);
-  const std::optional<std::uint32_t> end = ParseRangeText(endText);
+  const std::uint64_t largest = item.table == PartitionTable::kGpt ? UINT64_MAX : UINT32_MAX;
+  const std::optional<std::uint64_t> start = ParseRangeText(startText, largest);
+  const std::optional<std::uint64_t> end = ParseRangeText(endText, largest);
   if (!start || !end || *end == 0) return std::nullopt;
   if (*start < item.ntRelativeSectors || *end > item.numSectors) return std::nullopt;
   if (*start == item.ntRelativeSectors) return RangePlan{*start, *end};
-  // An end below the start would give a count near 2^32: a pass that runs
-  // over the whole rest of the disk until stopped.
+  // An end below the start would give a count that wraps to nearly every
+  // sector number: a pass that runs over the rest of the disk until stopped.
   if (*end < *start) return std::nullopt;
   return RangePlan{*start, *end - *start};
 }
 
-float RangePercentage(std::uint64_t blocks, std::uint32_t count) {
+float RangePercentage(std::uint64_t blocks, std::uint64_t count) {
   // An empty range is all done.
   if (count == 0) return 100.0f;
   return static_cast<float>(blocks * 10000 / count);

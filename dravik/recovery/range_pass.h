@@ -9,17 +9,19 @@
 
 namespace orlamo {
 
+// 64-bit for GPT partitions; an MBR item's plan always fits 32 bits.
 struct RangePlan {
-  std::uint32_t start = 0;
-  std::uint32_t count = 0;  // sectors the percentage refers to
+  std::uint64_t start = 0;
+  std::uint64_t count = 0;  // sectors the percentage refers to
 };
 
-// The range checks: nothing when the texts or limits are out of range.
+// The range checks: nothing when the texts or limits are out of range. The
+// texts of an MBR item must fit 32 bits, those of a GPT item 64.
 std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view startText,
                                    std::string_view endText);
 
 // Percentage after `blocks` blocks: 10,000 x blocks / count in whole numbers.
-float RangePercentage(std::uint64_t blocks, std::uint32_t count);
+float RangePercentage(std::uint64_t blocks, std::uint64_t count);
 
 // Runs after the start question was answered Yes by the caller.
 PassOutcome RunRangePass(PassContext &pass);

@@ -9,8 +9,9 @@ namespace orlamo {
 
 // A leading '0' makes the value 0 whatever follows; otherwise only decimal
 // digits are accepted, and the empty text is 0. Nothing for any other
-// character, and for a number that does not fit 32 bits (which would
-// otherwise wrap to some unrelated sector).
-std::optional<std::uint32_t> ParseRangeText(std::string_view text);
+// character, and for a number above `largest` (which would otherwise wrap
+// to some unrelated sector): UINT32_MAX for the sectors of an MBR disk,
+// more for a GPT one.
+std::optional<std::uint64_t> ParseRangeText(std::string_view text, std::uint64_t largest = UINT32_MAX);
 
 }  // namespace orlamo
