@@ -26,8 +26,14 @@ inline std::string LineText(std::uint64_t n) {
 
 class PassFixture : public ::testing::Test {
  protected:
-  void MakeDisk(std::uint64_t sectors) {
-    disk = FakeDisk::OfSectors(sectors);
+  void MakeDisk(std::uint64_t sectors) { UseDisk(FakeDisk::OfSectors(sectors)); }
+  // A disk whose sectors before `firstStored` read as zeros, for positions
+  // past 2^32 sectors.
+  void MakeDiskAt(std::uint64_t firstStored, std::uint64_t stored) {
+    UseDisk(FakeDisk::OfSectorsAt(firstStored, stored));
+  }
+  void UseDisk(std::shared_ptr<FakeDisk> made) {
+    disk = std::move(made);
     opener = std::make_unique<FakeOpener>(std::vector<std::shared_ptr<FakeDisk>>{disk});
     drives = std::make_unique<PhysicalDrives>(opener->Paths(), *opener);
   }

@@ -23,13 +23,36 @@ TEST(ParseRangeText, LeadingZeroDigitsAndRejections) {
   for (const ParseCase &c : cases) EXPECT_EQ(ParseRangeText(c.text), c.value) << '"' << c.text << '"';
 }
 
-DriveDescriptor Partition(std::uint32_t first, std::uint32_t size) {
+// 64-bit values are taken up to the limit given, never wrapped.
+TEST(ParseRangeText, SixtyFourBitLimit) {
+  struct WideCase {
+    const char *text;
+    std::uint64_t largest;
+    std::optional<std::uint64_t> value;
+  };
+  const WideCase cases[] = {
+      {"4294967296", UINT64_MAX, 4294967296u},
+      {"4294967296", UINT32_MAX, std::nullopt},
+      {"18446744073709551615", UINT64_MAX, UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX, std::nullopt},
+      {"18446744073709551620", UINT64_MAX, std::nullopt},
+      {"99999999999999999999", UINT64_MAX, std::nullopt},
+      {"0123", UINT64_MAX, 0u},
+      {"12a4", UINT64_MAX, std::nullopt},
+      {"1000", 999, std::nullopt},
+      {"999", 999, 999u},
+  };
+  for (const WideCase &c : cases) EXPECT_EQ(ParseRangeText(c.text, c.largest), c.value) << '"' << c.text << '"';
+}
+
+DriveDescriptor Partition(std::uint64_t first, std::uint64_t size, PartitionTable table = PartitionTable::kMbr) {
   DriveDescriptor d;
   d.drive = 0x80;
   d.type = DescriptorType::kPartition;
   d.ntRelativeSectors = first;
   d.numSectors = size;
   d.letterIndex = 0;
+  d.table = table;
   return d;
 }
 
@@ -38,13 +61,16 @@ struct PlanCase {
   DriveDescriptor item;
   const char *start;
   const char *end;
-  std::optional<std::uint32_t> planStart;  // nothing: range error
-  std::uint32_t count;
+  std::optional<std::uint64_t> planStart;  // nothing: range error
+  std::uint64_t count;
 };
 
 TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
   const DriveDescriptor disk = Partition(0, 78165360);
   const DriveDescriptor part = Partition(63, 20000);
+  const DriveDescriptor farPart = Partition(4294969344u, 8192, PartitionTable::kGpt);
+  const DriveDescriptor gptDisk = Partition(0, 4294983680u, PartitionTable::kGpt);
+  const DriveDescriptor mbrDisk = Partition(0, UINT32_MAX);
   const PlanCase cases[] = {
       {"defaults of a partition", part, "63", "20000", 63u, 20000},
       {"defaults of a disk", disk, "0", "78165360", 0u, 78165360},
@@ -59,6 +85,13 @@ TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
       {"end above size", part, "63", "20001", std::nullopt, 0},
       {"end below a start inside", part, "5000", "4000", std::nullopt, 0},
       {"empty range inside", part, "5000", "5000", 5000u, 0},
+      // GPT items take 64-bit texts; MBR items keep their 32-bit check.
+      {"defaults of a GPT partition past 2^32", farPart, "4294969344", "8192", 4294969344u, 8192},
+      {"below a GPT partition past 2^32", farPart, "4294969343", "8192", std::nullopt, 0},
+      {"start past 2^64 on a GPT partition", farPart, "18446744073709551616", "8192", std::nullopt, 0},
+      {"end above a GPT partition", farPart, "4294969344", "8193", std::nullopt, 0},
+      {"GPT disk past 2^32 sectors", gptDisk, "0", "4294983680", 0u, 4294983680u},
+      {"end past 2^32 on an MBR disk", mbrDisk, "0", "4294967296", std::nullopt, 0},
   };
   for (const PlanCase &c : cases) {
     const std::optional<RangePlan> plan = PlanRange(c.item, c.start, c.end);
@@ -74,8 +107,9 @@ TEST(RangePercentage, WholeHundredthsOfBlocksPerCount) {
   EXPECT_EQ(RangePercentage(12, 1000), 120.0f);
   EXPECT_EQ(RangePercentage(1, 3000), 3.0f);  // 10,000 / 3,000 in whole numbers
   EXPECT_EQ(RangePercentage(7, 0), 100.0f);
-  // Counts past 2^31 sectors stay positive.
+  // Counts past 2^31 sectors stay positive; counts past 2^32 do not wrap.
   EXPECT_EQ(RangePercentage(429497, 4294967295u), 1.0f);
+  EXPECT_EQ(RangePercentage(858994, 8589934592u), 1.0f);
 }
 
 class RangePassTest : public PassFixture {
@@ -115,6 +149,17 @@ TEST_F(RangePassTest, ReadsThePartitionAndAFewSectorsBeyond) {
             std::vector<std::string>{"Process completed. 2 KB text and 0 kb .doc saved in the path " + dest.Folder()});
   EXPECT_TRUE(state.stopRequested);
   EXPECT_FALSE(state.running);
+}
+
+TEST_F(RangePassTest, GptPartitionPastTwoToThe32SectorsIsReadWhereItLies) {
+  constexpr std::uint64_t kFirst = (std::uint64_t{1} << 32) + 1000;
+  MakeDiskAt(kFirst - 500, 3000);
+  for (std::uint64_t s = kFirst - 500; s < kFirst + 2500; s += 10) PutLine(s);
+  EXPECT_EQ(Run(Partition(kFirst, 2000, PartitionTable::kGpt), std::to_string(kFirst), "2000"),
+            PassOutcome::kCompleted);
+  EXPECT_EQ(TextOutput(), Lines(kFirst, kFirst + 2200, 10));
+  ASSERT_FALSE(disk->Reads().empty());
+  EXPECT_EQ(disk->Reads().front().offset, kFirst * 512);
 }
 
 TEST_F(RangePassTest, FailedBlocksAtTheDiskEndAreClassifiedWithoutOldBytes) {
