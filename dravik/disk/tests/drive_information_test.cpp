@@ -14,7 +14,7 @@ namespace {
 using testing::ScratchDir;
 
 struct CapacityCase {
-  std::uint32_t numSectors;
+  std::uint64_t numSectors;
   std::uint64_t units;
 };
 
@@ -28,6 +28,7 @@ TEST(CapacityUnitsTest, SizeInUnitsOf2040SectorsWithoutOverflow) {
       {858993460, 421075},    // the first that does not
       {1000000000, 490196},
       {0xFFFFFFFF, 2105376},
+      {4294983680, 2105384},  // a GPT disk past 2^32 sectors
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.numSectors);
