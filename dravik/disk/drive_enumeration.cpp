@@ -82,7 +82,8 @@ class TableScanner {
       // A garbage entry whose start does not fit the record's 32 bits would
       // wrap onto the front of the disk: it is not listed.
       if (start > UINT32_MAX) continue;
-      publisher_.Publish(Describe(entry, static_cast<std::uint32_t>(start)), std::string(PartitionTypeName(entry.type)));
+      const std::string name(PartitionTypeName(entry.type));
+      publisher_.Publish(Describe(entry, static_cast<std::uint32_t>(start)), name);
     }
     return ScanEnd::kAllScanned;
   }

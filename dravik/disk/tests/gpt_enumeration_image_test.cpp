@@ -84,8 +84,8 @@ const DamageCase kDamageCases[] = {
      kFromGpt, kDiskSectors},
     // The primary header points at the wrong entry array; only its checksum
     // tells, and the backup at the disk end is used.
-    {"PrimaryHeaderFailsItsChecksum", [](const std::string &image) { Poke(image, kPrimaryHeader, kEntryArrayField, 3); },
-     kFromGpt, kDiskSectors},
+    {"PrimaryHeaderFailsItsChecksum",
+     [](const std::string &image) { Poke(image, kPrimaryHeader, kEntryArrayField, 3); }, kFromGpt, kDiskSectors},
     // The primary array moves partition 1 by one sector; only the array
     // checksum in the header tells.
     {"PrimaryEntriesFailTheirChecksum",

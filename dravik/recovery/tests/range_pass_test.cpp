@@ -90,8 +90,12 @@ TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
       {"below a GPT partition past 2^32", farPart, "4294969343", "8192", std::nullopt, 0},
       {"start past 2^64 on a GPT partition", farPart, "18446744073709551616", "8192", std::nullopt, 0},
       {"end above a GPT partition", farPart, "4294969344", "8193", std::nullopt, 0},
-      {"GPT disk past 2^32 sectors", gptDisk, "0", "4294983680", 0u, 4294983680u},
       {"end past 2^32 on an MBR disk", mbrDisk, "0", "4294967296", std::nullopt, 0},
+      // Blocks past 2^32 sectors from the item's start cannot be addressed
+      // yet; the range is refused rather than wrapped onto the start.
+      {"GPT range ending at the last reachable block", gptDisk, "0", "4294967176", 0u, 4294967176u},
+      {"GPT range one sector further", gptDisk, "0", "4294967177", std::nullopt, 0},
+      {"MBR disk up to its last sector", mbrDisk, "0", "4294967295", 0u, 4294967295u},
   };
   for (const PlanCase &c : cases) {
     const std::optional<RangePlan> plan = PlanRange(c.item, c.start, c.end);
