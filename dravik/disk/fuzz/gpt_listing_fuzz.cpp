@@ -1,6 +1,8 @@
-// Fuzz entry point: the input is a whole disk. It is listed as the drive
-// tree lists it (MBR, protective entry, GPT and its backup), every item is
-// described, and the default range of every GPT item is planned.
+// Fuzz entry point for the GPT listing. An input whose first byte is even is
+// a whole disk as it is; an odd one is the description of a disk built
+// around fuzzed GPT entries with valid checksums (gpt_disk_builder.h), which
+// may be terabytes large. The disk is listed as the drive tree lists it,
+// every item described, and the default range of every GPT item planned.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,22 +13,17 @@
 
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
+#include "dravik/disk/fuzz/gpt_disk_builder.h"
 #include "dravik/recovery/range_pass.h"
 
 namespace {
 
-// The disk lives in an anonymous memory file, so libblkid can open it by
-// path as it opens a real image.
+// The disk lives in an anonymous memory file, sparse where nothing is
+// written, so libblkid can open it by path as it opens a real image.
 class MemoryDisk {
  public:
-  MemoryDisk(const std::uint8_t *data, std::size_t size) : fd_(::memfd_create("gpt-fuzz-disk", MFD_CLOEXEC)) {
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < size) {
-      const ssize_t n = ::write(fd_, data + done, size - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ok_ = fd_ >= 0 && done == size;
+  explicit MemoryDisk(std::uint64_t size) : fd_(::memfd_create("gpt-fuzz-disk", MFD_CLOEXEC)) {
+    ok_ = fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
   }
   ~MemoryDisk() {
     if (fd_ >= 0) ::close(fd_);
@@ -34,6 +31,14 @@ class MemoryDisk {
   MemoryDisk(const MemoryDisk &) = delete;
   MemoryDisk &operator=(const MemoryDisk &) = delete;
 
+  void Write(std::uint64_t offset, const std::uint8_t *data, std::size_t size) {
+    std::size_t done = 0;
+    while (ok_ && done < size) {
+      const ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+      if (n <= 0) ok_ = false;
+      else done += static_cast<std::size_t>(n);
+    }
+  }
   bool Ok() const { return ok_; }
   std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
@@ -47,17 +52,16 @@ void CheckGptItem(const orlamo::DriveDescriptor &d, std::uint64_t diskSectors) {
   if (d.numSectors == 0 || d.ntRelativeSectors + d.numSectors > diskSectors) __builtin_trap();
   const orlamo::DriveInformation info = orlamo::DescribeDrive(d, 1);
   const std::optional<orlamo::RangePlan> plan = orlamo::PlanRange(d, info.rangeStart, info.rangeEnd);
-  if (!plan || plan->start != d.ntRelativeSectors || plan->count != d.numSectors) __builtin_trap();
+  // The defaults are the partition itself, unless it is too long for the
+  // block offsets (2^32 sectors, less the 120 read beyond the range).
+  const bool reachable = d.numSectors + 120 <= std::uint64_t{1} << 32;
+  if (plan.has_value() != reachable) __builtin_trap();
+  if (plan && (plan->start != d.ntRelativeSectors || plan->count != d.numSectors)) __builtin_trap();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  MemoryDisk disk(data, size);
-  if (!disk.Ok()) return 0;
-  orlamo::PhysicalDrives drives({disk.Path()});
+void ListDisk(const std::string &path, std::uint64_t diskSectors) {
+  orlamo::PhysicalDrives drives({path});
   const orlamo::EnumerationResult result = orlamo::EnumerateDrives(drives);
-  const std::uint64_t diskSectors = size / orlamo::kSectorSize;
   for (const orlamo::TreeItem &item : result.tree.Items()) {
     if (!item.descriptor) continue;
     orlamo::DescribeDrive(*item.descriptor, 1);
@@ -65,5 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         item.descriptor->table == orlamo::PartitionTable::kGpt)
       CheckGptItem(*item.descriptor, diskSectors);
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size > 0 && data[0] % 2 == 1) {
+    const orlamo::fuzzing::BuiltDisk built = orlamo::fuzzing::BuildGptDisk(data + 1, size - 1);
+    MemoryDisk disk(built.sectors * orlamo::kSectorSize);
+    for (const auto &piece : built.pieces) disk.Write(piece.offset, piece.bytes.data(), piece.bytes.size());
+    if (disk.Ok()) ListDisk(disk.Path(), built.sectors);
+    return 0;
+  }
+  MemoryDisk disk(size);
+  disk.Write(0, data, size);
+  if (disk.Ok()) ListDisk(disk.Path(), size / orlamo::kSectorSize);
   return 0;
 }

@@ -39,3 +39,26 @@ rm -f "$out/mbr-only"
 truncate -s $(( sectors * 512 )) "$out/mbr-only"
 echo 'start=40, size=128, type=1' | sfdisk --quiet "$out/mbr-only"
 mkfs.vfat -s 1 -f 1 -r 16 --offset 40 "$out/mbr-only" 64 >/dev/null 2>&1
+
+# Disks built around fuzzed entries (first byte odd): 8 bytes of size, the
+# entry count, damage flags, then 128-byte entries.
+le64() {  # value: 8 little-endian bytes as printf escapes
+    local v=$1 s="" i
+    for i in 0 1 2 3 4 5 6 7; do s="$s\\x$(printf %02x $(( (v >> (8 * i)) & 255 )))"; done
+    printf '%s' "$s"
+}
+entry() {  # first last: a used entry with a basic-data type
+    printf '\xa2\xa0\xd0\xeb\xe5\xb9\x33\x44\x87\xc0\x68\xb6\xb7\x26\x99\xc7'
+    printf '\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10'
+    printf "$(le64 "$1")$(le64 "$2")"
+    head -c 80 /dev/zero
+}
+built() {  # file size-selector count damage, entries on stdin
+    { printf '\x01'; printf "$(le64 "$2")"; printf "\\x$(printf %02x "$3")\\x$(printf %02x "$4")"; cat; } > "$out/$1"
+}
+{ entry 40 59; entry 60 79; entry 80 200; } | built built-three-entries-one-past-the-end 0 3 0
+{ entry 40 59; entry 60 79; } | built built-primary-header-damaged 0 2 1
+{ entry 40 59; } | built built-both-headers-damaged 0 1 3
+# A disk of 2^33 sectors: a partition past 2^32, one longer than 2^32.
+{ entry $(( (1 << 32) + 100 )) $(( (1 << 32) + 8291 )); entry 2048 $(( (1 << 32) + 4096 )); } |
+    built built-far-and-long 8589934592 2 0
