@@ -30,9 +30,7 @@ GptTable ReadEntries(blkid_probe probe) {
     const blkid_loff_t start = blkid_partition_get_start(p);
     const blkid_loff_t size = blkid_partition_get_size(p);
     if (start < 0 || size <= 0) continue;
-    table.entries.push_back(GptEntry{static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(size),
-                                     TextOrEmpty(blkid_partition_get_type_string(p)),
-                                     TextOrEmpty(blkid_partition_get_uuid(p))});
+    table.entries.push_back(GptEntry{static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(size)});
   }
   return table;
 }

@@ -12,8 +12,8 @@ namespace orlamo {
 struct GptEntry {
   std::uint64_t start = 0;
   std::uint64_t size = 0;
-  std::string typeGuid;  // lower case, as libblkid prints it
-  std::string uuid;
+
+  bool operator==(const GptEntry &) const = default;
 };
 
 enum class GptStatus {

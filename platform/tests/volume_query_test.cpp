@@ -72,6 +72,17 @@ TEST_P(VolumeQueryTest, FindsAFileSystemOnlyWhereOneStarts) {
   EXPECT_EQ(QueryVolume(image_, GetParam().offset, GetParam().size), GetParam().expected);
 }
 
+TEST_F(VolumeQueryTest, NamesTheFileSystemAndItsFatWidth) {
+  ASSERT_TRUE(made_) << "mkfs.vfat could not build the image";
+  const VolumeIdentity fat = IdentifyVolume(image_, kFatSector * kSector, kFatBytes);
+  EXPECT_EQ(fat.status, VolumeStatus::kFound);
+  EXPECT_EQ(fat.type, "vfat");
+  EXPECT_EQ(fat.version, "FAT12");  // mkfs.vfat's choice for 1 MiB
+  const VolumeIdentity zeros = IdentifyVolume(image_, 0, kFatSector * kSector);
+  EXPECT_EQ(zeros.status, VolumeStatus::kNone);
+  EXPECT_EQ(zeros.type, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ranges, VolumeQueryTest, ::testing::ValuesIn(kQueryCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
