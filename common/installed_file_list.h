@@ -14,6 +14,10 @@ inline constexpr char kProgramSuffix[] = "";
 
 inline constexpr std::size_t kInstalledFileCount = 100;
 
+// Lies in the installation folder when the system's package manager made
+// the installation; then the package manager removes it, not U.
+inline constexpr char kPackageMarkerName[] = "installed-by-package";
+
 // "Dravik" -> the name of its program file.
 std::string ProgramFileName(std::string_view program);
 

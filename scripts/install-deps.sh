@@ -1,10 +1,14 @@
 #!/bin/sh
 # Installs what building, testing and the demo need on Debian 12.
 # Only packages that are missing are installed, so a prepared machine skips apt.
+#   install-deps.sh [packaging]   packaging: also what scripts/make-deb needs
 set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcli11-dev libblkid-dev fdisk dosfstools mtools e2fsprogs
-util-linux hyperfine time xvfb xauth libgl-dev"
+util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core"
+if [ "${1:-}" = packaging ]; then
+    packages="$packages dpkg-dev debhelper fakeroot lintian desktop-file-utils"
+fi
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -109,6 +109,11 @@ PlanResult PlanRemoval(const std::string &settingsPath) {
     result.error = bare + " is a symbolic link; nothing is removed through it.";
     return result;
   }
+  if (std::filesystem::exists(plan.installFolder + kPackageMarkerName)) {
+    result.error = plan.installFolder + " was installed by the package orlamo-recovery: remove it with the package "
+                   "manager (apt remove orlamo-recovery).";
+    return result;
+  }
   plan.settingsPath = settingsPath;
   PlanFiles(plan);
   PlanEntries(plan);

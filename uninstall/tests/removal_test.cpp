@@ -134,6 +134,13 @@ TEST_F(RemovalTest, InstallationFolderThatIsALinkIsRefused) {
   EXPECT_TRUE(InstallSandbox::Exists(real + "/Dravik"));
 }
 
+TEST_F(RemovalTest, PackagedInstallationIsLeftToThePackageManager) {
+  std::ofstream(box_.InstallFolder() + kPackageMarkerName) << "package";
+  const PlanResult plan = PlanRemoval(box_.SettingsPath());
+  EXPECT_FALSE(plan.ok);
+  EXPECT_NE(plan.error.find("apt remove orlamo-recovery"), std::string::npos) << plan.error;
+}
+
 TEST_F(RemovalTest, NoInstallationKnown) {
   struct Case {
     const char *name;
