@@ -12,7 +12,6 @@ std::string EnvOr(const char *name, const std::string &fallback) {
   return (value != nullptr && *value != '\0') ? std::string(value) : fallback;
 }
 
-std::string Home() { return EnvOr("HOME", "/"); }
 
 std::string WithoutTrailingSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -20,6 +19,8 @@ std::string WithoutTrailingSlash(std::string folder) {
 }
 
 }  // namespace
+
+std::string HomeFolder() { return EnvOr("HOME", "/"); }
 
 std::string TempFolder() { return WithoutTrailingSlash(EnvOr("TMPDIR", "/tmp")); }
 
@@ -33,11 +34,11 @@ std::string DefaultInstallFolder() {
 }
 
 std::string DesktopFolder() {
-  return WithoutTrailingSlash(EnvOr("XDG_DESKTOP_DIR", WithoutTrailingSlash(Home()) + "/Desktop"));
+  return WithoutTrailingSlash(EnvOr("XDG_DESKTOP_DIR", WithoutTrailingSlash(HomeFolder()) + "/Desktop"));
 }
 
 std::string MenuFolder() {
-  const std::string dataHome = EnvOr("XDG_DATA_HOME", WithoutTrailingSlash(Home()) + "/.local/share");
+  const std::string dataHome = EnvOr("XDG_DATA_HOME", WithoutTrailingSlash(HomeFolder()) + "/.local/share");
   return WithoutTrailingSlash(dataHome) + "/applications/" + kProductFolderName;
 }
 

@@ -26,6 +26,9 @@ std::string RemovalScratchFolder();
 // one trailing separator.
 std::string DefaultInstallFolder();
 
+// $HOME, else "/".
+std::string HomeFolder();
+
 // $XDG_DESKTOP_DIR, else $HOME/Desktop.
 std::string DesktopFolder();
 

@@ -20,19 +20,21 @@ std::optional<std::string> ExecValueFor(std::string_view program) {
   return value + "\"";
 }
 
-std::optional<std::string> LauncherEntryText(std::string_view name, std::string_view program) {
+std::optional<std::string> LauncherEntryText(std::string_view name, std::string_view program, bool withRights) {
   const std::optional<std::string> exec = ExecValueFor(program);
   if (!exec) return std::nullopt;
-  return "[Desktop Entry]\nType=Application\nName=" + std::string(name) + "\nExec=" + *exec + "\n";
+  return "[Desktop Entry]\nType=Application\nName=" + std::string(name) + "\nExec=" +
+         (withRights ? "pkexec " : "") + *exec + "\n";
 }
 
-std::vector<LauncherEntry> InstallationEntries(const std::string &installFolder, bool withDesktop) {
+std::vector<LauncherEntry> InstallationEntries(const std::string &installFolder, bool withDesktop,
+                                               bool withRights) {
   std::vector<LauncherEntry> entries;
   const std::string menu = MenuFolder() + "/";
-  for (const char *name : {"Dravik", "Help", "Uninstall"})
-    entries.push_back({menu + name + ".desktop", name, installFolder + ProgramFileName(name)});
+  for (const std::string name : {"Dravik", "Help", "Uninstall"})
+    entries.push_back({menu + name + ".desktop", name, installFolder + ProgramFileName(name), withRights && name != "Help"});
   if (withDesktop)
-    entries.push_back({DesktopFolder() + "/Dravik.desktop", "Dravik", installFolder + ProgramFileName("Dravik")});
+    entries.push_back({DesktopFolder() + "/Dravik.desktop", "Dravik", installFolder + ProgramFileName("Dravik"), withRights});
   return entries;
 }
 

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/install_locations.h"
 #include "common/installed_file_list.h"
 #include "common/launcher_entry.h"
+#include "common/polkit_action.h"
 #include "platform/file_copy.h"
+#include "platform/home_ownership.h"
 
 namespace orlamo {
 
@@ -24,25 +27,30 @@ constexpr char kDiskFull[] = "Disk Full!";
 constexpr std::filesystem::perms kMenuEntryPerms = std::filesystem::perms(0644);
 constexpr std::filesystem::perms kDesktopEntryPerms = std::filesystem::perms(0755);
 
-// Writes the entry beside its final name and renames it over whatever was
+// Writes the file beside its final name and renames it over whatever was
 // there, so a link planted at that name is replaced, never written through.
-bool WriteEntry(const LauncherEntry &entry, std::filesystem::perms perms) {
-  const std::optional<std::string> text = LauncherEntryText(entry.name, entry.program);
-  if (!text) return false;
-  const std::filesystem::path path(entry.path);
+// What is made in the home folder belongs to the home folder's owner.
+bool WriteTextFile(const std::string &path, const std::string &text, std::filesystem::perms perms) {
+  const std::string home = HomeFolder();
+  if (!MakeFoldersOwnedLikeHome(std::filesystem::path(path).parent_path().string(), home)) return false;
+  const std::string temp = path + ".new";
   std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  const std::filesystem::path temp = path.string() + ".new";
   std::filesystem::remove(temp, error);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << *text;
+    out << text;
     if (!out.flush()) return false;
   }
   std::filesystem::permissions(temp, perms, error);
+  GiveToHomeOwner(temp, home);
   std::filesystem::rename(temp, path, error);
   if (error) std::filesystem::remove(temp, error);
   return !error;
+}
+
+bool WriteEntry(const LauncherEntry &entry, std::filesystem::perms perms) {
+  const std::optional<std::string> text = entry.Text();
+  return text && WriteTextFile(entry.path, *text, perms);
 }
 
 bool EnoughSpace(const std::string &installFolder, const FreeBytesQuery &freeBytes) {
@@ -89,7 +97,8 @@ void MakeEntries(const std::vector<LauncherEntry> &entries, std::filesystem::per
 InstallStepResult RunInstallStep(const InstallRequest &request, const FreeBytesQuery &freeBytes,
                                  InstallStepWindow &window) {
   InstallStepResult result;
-  std::vector<LauncherEntry> entries = InstallationEntries(request.installFolder, request.desktopEntry);
+  std::vector<LauncherEntry> entries =
+      InstallationEntries(request.installFolder, request.desktopEntry, request.withRights);
   if (request.desktopEntry) {
     MakeEntries({entries.back()}, kDesktopEntryPerms, window);
     entries.pop_back();
@@ -113,6 +122,8 @@ InstallStepResult RunInstallStep(const InstallRequest &request, const FreeBytesQ
     }
   }
   window.SetCaption("Tekvora Installer");
+  if (request.withRights && !WriteTextFile(PolkitActionFile(), PolkitPolicyText(request.installFolder), kMenuEntryPerms))
+    window.ShowMessage(kLinkError);
   MakeEntries(entries, kMenuEntryPerms, window);
   if (!result.failed.empty()) result.status = InstallStepStatus::kCopiesFailed;
   return result;

@@ -29,6 +29,9 @@ struct InstallRequest {
   std::string installFolder;  // ends with '/'
   std::string payloadFolder;  // no trailing '/'
   bool desktopEntry = false;
+  // A machine-wide installation by root: polkit actions, and entries that
+  // start Dravik and Uninstall through pkexec.
+  bool withRights = false;
 };
 
 enum class InstallStepStatus {

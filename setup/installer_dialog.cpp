@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 #include "common/install_locations.h"
 #include "common/settings_file.h"
 #include "platform/free_space.h"
@@ -71,6 +73,7 @@ InstallerServices DefaultInstallerServices(QWidget *owner) {
     return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
   };
   services.freeBytes = FreeBytesOf;
+  services.withRights = ::geteuid() == 0;
   return services;
 }
 
@@ -216,7 +219,7 @@ void InstallerDialog::Install() {
   mainButton_->setText(QStringLiteral("Install"));
   shortcutBox_->hide();
   StepWindow window(*this);
-  const InstallRequest request{installFolder_, payloadFolder_, shortcutBox_->isChecked()};
+  const InstallRequest request{installFolder_, payloadFolder_, shortcutBox_->isChecked(), services_.withRights};
   const InstallStepResult result = RunInstallStep(request, services_.freeBytes, window);
   if (result.status == InstallStepStatus::kDiskFull) return;
   if (result.status == InstallStepStatus::kCopiesFailed) {

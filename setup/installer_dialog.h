@@ -26,11 +26,15 @@ struct InstallerServices {
   // The chosen folder, or an empty text when the picker was cancelled.
   std::function<QString(QWidget *owner, const QString &title)> pickFolder;
   FreeBytesQuery freeBytes;
+  // Installing for the whole machine (as root): Dravik and Uninstall get
+  // polkit actions and start from the menu through pkexec.
+  bool withRights = false;
   // Hosts of the old consumer family are refused; Linux is never one.
   bool refusedHostFamily = false;
 };
 
-// Message boxes over `owner`, the system folder picker and statvfs.
+// Message boxes over `owner`, the system folder picker, statvfs, and the
+// rights entries when running as root.
 InstallerServices DefaultInstallerServices(QWidget *owner);
 
 class InstallerDialog : public QDialog {

@@ -14,6 +14,7 @@
 #include "common/install_locations.h"
 #include "common/installed_file_list.h"
 #include "common/launcher_entry.h"
+#include "common/polkit_action.h"
 #include "common/settings_file.h"
 #include "common/settings_record.h"
 
@@ -49,18 +50,23 @@ void PlanFiles(RemovalPlan &plan) {
 }
 
 void PlanEntries(RemovalPlan &plan) {
-  for (const LauncherEntry &entry : InstallationEntries(plan.installFolder, true)) {
+  for (LauncherEntry entry : InstallationEntries(plan.installFolder, true, false)) {
     if (IsLink(entry.path)) {
       plan.keptOthers.push_back(entry.path);
       continue;
     }
     const std::optional<std::string> text = ReadSmallFile(entry.path);
     if (!text) continue;
-    if (*text == LauncherEntryText(entry.name, entry.program))
+    const std::optional<std::string> plain = entry.Text();
+    entry.withRights = true;
+    if (*text == plain || *text == entry.Text())
       plan.entries.push_back(entry.path);
     else
       plan.keptOthers.push_back(entry.path);
   }
+  const std::optional<std::string> policy = ReadSmallFile(PolkitActionFile());
+  if (policy && *policy == PolkitPolicyText(plan.installFolder) && !IsLink(PolkitActionFile()))
+    plan.entries.push_back(PolkitActionFile());
 }
 
 void RemoveFile(const std::string &path, RemovalReport &report) {
@@ -135,7 +141,7 @@ RemovalReport CarryOut(const RemovalPlan &plan) {
 std::string ConfirmationText(const RemovalPlan &plan) {
   return "Remove Tekvora OrlamoRecovery from " + plan.installFolder + "?\n\n" + std::to_string(plan.files.size()) +
          " installed files, " + std::to_string(plan.entries.size()) +
-         " menu and desktop entries and the settings file will be removed." +
+         " menu and desktop entries or polkit actions and the settings file will be removed." +
          (plan.keptOthers.empty() ? std::string() : "\nThese were not made by the installation and stay:" + Lines(plan.keptOthers));
 }
 

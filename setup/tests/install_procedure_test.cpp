@@ -40,8 +40,8 @@ class InstallProcedureTest : public ::testing::Test {
     ASSERT_EQ(::mkdir(box_.InstallFolder().c_str(), 0755), 0);
   }
 
-  InstallStepResult Run(bool desktop, const FreeBytesQuery &free = FreeKilobytes(1 << 20)) {
-    return RunInstallStep({box_.InstallFolder(), box_.PayloadFolder(), desktop}, free, window_);
+  InstallStepResult Run(bool desktop, const FreeBytesQuery &free = FreeKilobytes(1 << 20), bool withRights = false) {
+    return RunInstallStep({box_.InstallFolder(), box_.PayloadFolder(), desktop, withRights}, free, window_);
   }
 
   std::string Installed(const std::string &name) const { return ReadFileBytes(box_.InstallFolder() + name); }
@@ -72,6 +72,7 @@ TEST_F(InstallProcedureTest, MovesTheWholePayloadAndMakesTheMenuEntries) {
     EXPECT_NE(text.find("Exec=\"" + box_.InstallFolder() + entry + "\"\n"), std::string::npos) << text;
   }
   EXPECT_FALSE(InstallSandbox::Exists(box_.DesktopEntry()));
+  EXPECT_FALSE(InstallSandbox::Exists(box_.PolkitPolicy()));
   EXPECT_TRUE(window_.messages.empty());
   EXPECT_EQ(window_.captions, (std::vector<std::string>{"wait a few moments", "Tekvora Installer"}));
 }
@@ -173,6 +174,55 @@ TEST_F(InstallProcedureTest, PlantedLinksAreReplacedNotWrittenThrough) {
   EXPECT_FALSE(std::filesystem::is_symlink(box_.InstallFolder() + "Dravik"));
   EXPECT_FALSE(std::filesystem::is_symlink(box_.MenuFolder() + "/Help.desktop"));
   EXPECT_NE(ReadFileBytes(box_.MenuFolder() + "/Help.desktop").find("Name=Help"), std::string::npos);
+}
+
+// Installing for the whole machine: Dravik and Uninstall start through
+// pkexec under actions that name exactly the installed programs.
+TEST_F(InstallProcedureTest, MachineWideInstallationStartsThroughPkexec) {
+  ASSERT_TRUE(testing::WriteWholePayload(box_.PayloadFolder()));
+  EXPECT_EQ(Run(true, FreeKilobytes(1 << 20), true).status, InstallStepStatus::kDone);
+
+  struct Case {
+    std::string entry;
+    std::string exec;
+  };
+  const std::string folder = box_.InstallFolder();
+  const Case cases[] = {
+      {box_.MenuFolder() + "/Dravik.desktop", "Exec=pkexec \"" + folder + "Dravik\"\n"},
+      {box_.MenuFolder() + "/Uninstall.desktop", "Exec=pkexec \"" + folder + "Uninstall\"\n"},
+      {box_.MenuFolder() + "/Help.desktop", "Exec=\"" + folder + "Help\"\n"},
+      {box_.DesktopEntry(), "Exec=pkexec \"" + folder + "Dravik\"\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string text = ReadFileBytes(c.entry);
+    EXPECT_NE(text.find(c.exec), std::string::npos) << c.entry << "\n" << text;
+  }
+  const std::string policy = ReadFileBytes(box_.PolkitPolicy());
+  for (const std::string program : {"Dravik", "Uninstall"})
+    EXPECT_NE(policy.find("\"org.freedesktop.policykit.exec.path\">" + folder + program + "</annotate>"),
+              std::string::npos) << policy;
+  EXPECT_EQ(policy.find("Help"), std::string::npos);
+  EXPECT_NE(policy.find("\"org.freedesktop.policykit.exec.allow_gui\">true<"), std::string::npos);
+}
+
+// Root installs for the machine, but the entries in a person's home folder
+// (and the folders made for them) must stay theirs.
+TEST_F(InstallProcedureTest, EntriesInTheHomeFolderBelongToItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files away";
+  ASSERT_EQ(::chown(box_.Home().c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(testing::WriteWholePayload(box_.PayloadFolder()));
+  EXPECT_EQ(Run(true, FreeKilobytes(1 << 20), true).status, InstallStepStatus::kDone);
+
+  for (const std::string &path : {box_.Home() + "/.local", box_.Home() + "/.local/share/applications",
+                                  box_.MenuFolder(), box_.MenuFolder() + "/Help.desktop", box_.Home() + "/Desktop",
+                                  box_.DesktopEntry()}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    EXPECT_EQ(info.st_uid, 65534u) << path;
+  }
+  struct stat installed {};
+  ASSERT_EQ(::stat((box_.InstallFolder() + "Dravik").c_str(), &installed), 0);
+  EXPECT_EQ(installed.st_uid, 0u) << "the installation itself stays root's";
 }
 
 TEST_F(InstallProcedureTest, EachEntryThatCannotBeWrittenIsReported) {

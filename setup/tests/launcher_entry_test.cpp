@@ -43,6 +43,13 @@ void LauncherEntryTest::execLineRunsTheProgram() {
   QVERIFY(command.has_value());
   QCOMPARE(*command, (QStringList{program, QStringLiteral("marker")}));
   QVERIFY(QString::fromStdString(*text).startsWith(QStringLiteral("[Desktop Entry]\nType=Application\nName=Dravik\n")));
+
+  // Started with the administrator's rights, pkexec gets the same path.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << *orlamo::LauncherEntryText("Dravik", program.toStdString(), true);
+  const std::optional<QString> withRights = orlamo::ReadExecLine(QString::fromStdString(path));
+  QVERIFY(withRights.has_value());
+  QCOMPARE(orlamo::CommandForAddress(*withRights, QStringLiteral("marker")).value_or(QStringList()),
+           (QStringList{QStringLiteral("pkexec"), program, QStringLiteral("marker")}));
 }
 
 void LauncherEntryTest::unsafePathsGetNoEntry_data() {

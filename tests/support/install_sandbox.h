@@ -22,10 +22,12 @@ class InstallSandbox {
         home_(Made("home")),
         system_(Made("etc")),
         programs_(Made("Program Files")),
+        polkit_(Made("polkit-1/actions")),
         tmpEnv_("TMPDIR", tmp_),
         homeEnv_("HOME", home_),
         systemEnv_("ORLAMO_SYSTEM_DIR", system_),
         programsEnv_("ORLAMO_PROGRAM_FILES", programs_),
+        polkitEnv_("ORLAMO_POLKIT_ACTIONS", polkit_),
         desktopEnv_("XDG_DESKTOP_DIR", std::nullopt),
         dataEnv_("XDG_DATA_HOME", std::nullopt) {}
 
@@ -38,6 +40,7 @@ class InstallSandbox {
   std::string MenuFolder() const { return home_ + "/.local/share/applications/Tekvora OrlamoRecovery"; }
   std::string DesktopEntry() const { return home_ + "/Desktop/Dravik.desktop"; }
   std::string SettingsPath() const { return system_ + "/propORLAMO.pro"; }
+  std::string PolkitPolicy() const { return polkit_ + "/com.tekvora.orlamorecovery.installed.policy"; }
 
   // The payload folder as a delivery leaves it: ours alone.
   bool MakePayloadFolder() const { return ::mkdir(PayloadFolder().c_str(), 0700) == 0; }
@@ -55,8 +58,8 @@ class InstallSandbox {
   }
 
   TempDir root_;
-  std::string tmp_, home_, system_, programs_;
-  ScopedEnv tmpEnv_, homeEnv_, systemEnv_, programsEnv_, desktopEnv_, dataEnv_;
+  std::string tmp_, home_, system_, programs_, polkit_;
+  ScopedEnv tmpEnv_, homeEnv_, systemEnv_, programsEnv_, polkitEnv_, desktopEnv_, dataEnv_;
 };
 
 }  // namespace orlamo::testing

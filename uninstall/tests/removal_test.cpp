@@ -39,18 +39,22 @@ std::vector<std::string> TreeOf(const std::string &root) {
 // entry, then the removal as U does it.
 class RemovalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Install(false); }
+
+  void Install(bool withRights) {
     ASSERT_TRUE(box_.Ok());
-    ASSERT_TRUE(box_.MakePayloadFolder());
+    std::filesystem::create_directories(box_.PayloadFolder());
     ASSERT_TRUE(testing::WriteWholePayload(box_.PayloadFolder()));
-    ASSERT_EQ(::mkdir(box_.InstallFolder().c_str(), 0755), 0);
+    std::filesystem::create_directories(box_.InstallFolder());
     QuietWindow window;
     const InstallStepResult installed = RunInstallStep(
-        {box_.InstallFolder(), box_.PayloadFolder(), true},
+        {box_.InstallFolder(), box_.PayloadFolder(), true, withRights},
         [](const std::string &) { return std::optional<std::uint64_t>(1 << 30); }, window);
     ASSERT_EQ(installed.installed.size(), kInstalledFileCount);
     ASSERT_FALSE(WriteInstallSettings(box_.SettingsPath(), 2, box_.InstallFolder()).has_value());
   }
+
+  void ExpectNothingLeft();
 
   RemovalReport Remove() {
     const PlanResult plan = PlanRemoval(box_.SettingsPath());
@@ -62,19 +66,27 @@ class RemovalTest : public ::testing::Test {
 };
 
 TEST_F(RemovalTest, RemovesEverythingTheInstallationMadeAndNothingElse) {
-  const PlanResult plan = PlanRemoval(box_.SettingsPath());
-  ASSERT_TRUE(plan.ok) << plan.error;
-  EXPECT_EQ(plan.plan.files.size(), kInstalledFileCount);
-  EXPECT_EQ(plan.plan.entries.size(), 4u);
-  EXPECT_NE(ConfirmationText(plan.plan).find("100 installed files, 4 menu and desktop entries"), std::string::npos);
+  for (const bool withRights : {false, true}) {
+    SCOPED_TRACE(withRights ? "machine-wide" : "plain");
+    if (withRights) Install(true);
+    const PlanResult plan = PlanRemoval(box_.SettingsPath());
+    ASSERT_TRUE(plan.ok) << plan.error;
+    EXPECT_EQ(plan.plan.files.size(), kInstalledFileCount);
+    EXPECT_EQ(plan.plan.entries.size(), withRights ? 5u : 4u);
+    EXPECT_NE(ConfirmationText(plan.plan).find("100 installed files"), std::string::npos);
 
-  const RemovalReport report = CarryOut(plan.plan);
+    const RemovalReport report = CarryOut(plan.plan);
+    EXPECT_TRUE(report.left.empty()) << ReportText(report);
+    ExpectNothingLeft();
+  }
+}
 
-  EXPECT_TRUE(report.left.empty()) << ReportText(report);
+void RemovalTest::ExpectNothingLeft() {
   EXPECT_FALSE(InstallSandbox::Exists(box_.InstallFolder()));
   EXPECT_FALSE(InstallSandbox::Exists(box_.SettingsPath()));
   EXPECT_FALSE(InstallSandbox::Exists(box_.MenuFolder()));
   EXPECT_FALSE(InstallSandbox::Exists(box_.DesktopEntry()));
+  EXPECT_FALSE(InstallSandbox::Exists(box_.PolkitPolicy()));
   EXPECT_TRUE(InstallSandbox::Exists(box_.ProgramFiles()));
   // Only the folders the entries needed stay in the home folder.
   for (const std::string &path : TreeOf(box_.Home()))
