@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/invoking_user.h"
+
 namespace orlamo {
 
 namespace {
@@ -20,7 +22,10 @@ std::string WithoutTrailingSlash(std::string folder) {
 
 }  // namespace
 
-std::string HomeFolder() { return EnvOr("HOME", "/"); }
+std::string HomeFolder() {
+  if (const std::optional<std::string> home = InvokingUserHome()) return *home;
+  return EnvOr("HOME", "/");
+}
 
 std::string TempFolder() { return WithoutTrailingSlash(EnvOr("TMPDIR", "/tmp")); }
 

@@ -26,7 +26,8 @@ std::string RemovalScratchFolder();
 // one trailing separator.
 std::string DefaultInstallFolder();
 
-// $HOME, else "/".
+// The home folder of the person the program works for: under pkexec or
+// sudo the invoking user's, else $HOME, else "/".
 std::string HomeFolder();
 
 // $XDG_DESKTOP_DIR, else $HOME/Desktop.

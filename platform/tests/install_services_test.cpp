@@ -12,7 +12,9 @@
 
 #include "platform/file_copy.h"
 #include "platform/free_space.h"
+#include "platform/invoking_user.h"
 #include "platform/private_folder.h"
+#include "common/tests/test_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace orlamo {
@@ -114,6 +116,32 @@ TEST(FileCopyTest, CopiesContentAndModeToANewNameOnly) {
   }
   EXPECT_EQ(ReadFileBytes(victim), "precious");
   for (const char *name : {"new1", "new2", "new3"}) EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+}
+
+// Root working for a person through pkexec or sudo finds that person's home.
+TEST(InvokingUserTest, HomeOfThePersonBehindPkexecOrSudo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a root process works on behalf of someone";
+  struct Case {
+    const char *name;
+    std::optional<std::string> pkexec;
+    std::optional<std::string> sudo;
+    std::optional<std::string> home;
+  };
+  const Case cases[] = {
+      {"pkexec", "65534", std::nullopt, "/nonexistent"},
+      {"sudo", std::nullopt, "65534", "/nonexistent"},
+      {"pkexec-before-sudo", "65534", "0", "/nonexistent"},
+      {"neither", std::nullopt, std::nullopt, std::nullopt},
+      {"root-itself", "0", std::nullopt, std::nullopt},
+      {"not-a-number", "65534x", std::nullopt, std::nullopt},
+      {"unknown-user", "4000000000", std::nullopt, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScopedEnv pkexec("PKEXEC_UID", c.pkexec);
+    testing::ScopedEnv sudo("SUDO_UID", c.sudo);
+    EXPECT_EQ(InvokingUserHome(), c.home);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // A machine of its own for installer and uninstaller tests: the temporary
 // folder, the home folder, the system folder of the settings file and the
 // parent of the installation folder all point into one test folder, and
-// the XDG overrides are cleared so the defaults under $HOME are used.
+// the XDG overrides and the marks of pkexec and sudo are cleared so the
+// defaults under $HOME are used.
 
 #include <sys/stat.h>
 
@@ -29,7 +30,9 @@ class InstallSandbox {
         programsEnv_("ORLAMO_PROGRAM_FILES", programs_),
         polkitEnv_("ORLAMO_POLKIT_ACTIONS", polkit_),
         desktopEnv_("XDG_DESKTOP_DIR", std::nullopt),
-        dataEnv_("XDG_DATA_HOME", std::nullopt) {}
+        dataEnv_("XDG_DATA_HOME", std::nullopt),
+        pkexecEnv_("PKEXEC_UID", std::nullopt),
+        sudoEnv_("SUDO_UID", std::nullopt) {}
 
   bool Ok() const { return root_.Ok(); }
   const std::string &Tmp() const { return tmp_; }
@@ -59,7 +62,7 @@ class InstallSandbox {
 
   TempDir root_;
   std::string tmp_, home_, system_, programs_, polkit_;
-  ScopedEnv tmpEnv_, homeEnv_, systemEnv_, programsEnv_, polkitEnv_, desktopEnv_, dataEnv_;
+  ScopedEnv tmpEnv_, homeEnv_, systemEnv_, programsEnv_, polkitEnv_, desktopEnv_, dataEnv_, pkexecEnv_, sudoEnv_;
 };
 
 }  // namespace orlamo::testing
