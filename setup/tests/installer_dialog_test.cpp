@@ -92,6 +92,8 @@ class InstallerDialogTest : public QObject {
   void browsedFolder();
   void diskFullThenRetry();
   void exitInStepThreeWritesNoSettings();
+  void imperfectPayloadStillInstalls_data();
+  void imperfectPayloadStillInstalls();
   void startUpRefusals_data();
   void startUpRefusals();
   void folderTooLongForTheSettingsFile();
@@ -227,6 +229,39 @@ void InstallerDialogTest::exitInStepThreeWritesNoSettings() {
   QVERIFY(!InstallSandbox::Exists(setup.box.SettingsPath()));
   QVERIFY(InstallSandbox::Exists(setup.box.InstallFolder() + "U"));
   QVERIFY(InstallSandbox::Exists(setup.box.MenuFolder() + "/Uninstall.desktop"));
+}
+
+void InstallerDialogTest::imperfectPayloadStillInstalls_data() {
+  QTest::addColumn<QString>("situation");
+  QTest::newRow("help-and-a-topic-missing") << "missing";
+  QTest::newRow("read-only-installed-file") << "read-only";
+}
+
+// Files missing from the payload and a read-only file of an earlier
+// installation are not errors: the rest is installed and success is said.
+void InstallerDialogTest::imperfectPayloadStillInstalls() {
+  QFETCH(QString, situation);
+  Installer setup;
+  const std::string folder = setup.box.InstallFolder();
+  std::filesystem::create_directories(folder);
+  if (situation == "missing") {
+    std::filesystem::remove(setup.box.PayloadFolder() + "/Help");
+    std::filesystem::remove(setup.box.PayloadFolder() + "/3d.tkv");
+  } else {
+    std::ofstream(folder + "ce.tkv") << "kept";
+    QCOMPARE(::chmod((folder + "ce.tkv").c_str(), 0444), 0);
+  }
+  QVERIFY(!setup.Start().has_value());
+  for (int press = 0; press < 4; ++press) setup.Press();
+
+  QCOMPARE(setup.Texts(), QStringList{QStringLiteral("Apllications succesfully installed")});
+  QVERIFY(orlamo::CheckSettingsFile(setup.box.SettingsPath()));
+  QVERIFY(InstallSandbox::Exists(folder + "Dravik"));
+  QCOMPARE(InstallSandbox::Exists(folder + "Help"), situation != "missing");
+  if (situation == "read-only") {
+    QCOMPARE(orlamo::testing::ReadFileBytes(folder + "ce.tkv"), std::string("kept"));
+    QVERIFY(InstallSandbox::Exists(setup.box.PayloadFolder() + "/ce.tkv"));
+  }
 }
 
 void InstallerDialogTest::startUpRefusals_data() {
