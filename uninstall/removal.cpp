@@ -22,7 +22,21 @@ namespace orlamo {
 
 namespace {
 
-std::optional<std::string> ReadSmallFile(const std::string &path) {
+// Entries and policies the installer writes are a few hundred bytes.
+constexpr std::uintmax_t kMaxWrittenFileSize = 64 * 1024;
+
+bool Exists(const std::string &path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The text of a small regular file. Links, FIFOs and large files are never
+// what the installer wrote, and are not opened.
+std::optional<std::string> ReadWrittenFile(const std::string &path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uintmax_t>(info.st_size) > kMaxWrittenFileSize)
+    return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -51,22 +65,17 @@ void PlanFiles(RemovalPlan &plan) {
 
 void PlanEntries(RemovalPlan &plan) {
   for (LauncherEntry entry : InstallationEntries(plan.installFolder, true, false)) {
-    if (IsLink(entry.path)) {
-      plan.keptOthers.push_back(entry.path);
-      continue;
-    }
-    const std::optional<std::string> text = ReadSmallFile(entry.path);
-    if (!text) continue;
+    if (!Exists(entry.path)) continue;
+    const std::optional<std::string> text = ReadWrittenFile(entry.path);
     const std::optional<std::string> plain = entry.Text();
     entry.withRights = true;
-    if (*text == plain || *text == entry.Text())
+    if (text && (*text == plain || *text == entry.Text()))
       plan.entries.push_back(entry.path);
     else
       plan.keptOthers.push_back(entry.path);
   }
-  const std::optional<std::string> policy = ReadSmallFile(PolkitActionFile());
-  if (policy && *policy == PolkitPolicyText(plan.installFolder) && !IsLink(PolkitActionFile()))
-    plan.entries.push_back(PolkitActionFile());
+  const std::optional<std::string> policy = ReadWrittenFile(PolkitActionFile());
+  if (policy && *policy == PolkitPolicyText(plan.installFolder)) plan.entries.push_back(PolkitActionFile());
 }
 
 void RemoveFile(const std::string &path, RemovalReport &report) {

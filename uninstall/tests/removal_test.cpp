@@ -99,6 +99,9 @@ TEST_F(RemovalTest, FilesItDidNotMakeStayAndAreNamed) {
   std::filesystem::create_directory(box_.InstallFolder() + "7e.tkv.d");
   std::ofstream(box_.MenuFolder() + "/Notes.desktop") << "[Desktop Entry]\n";
   std::ofstream(box_.MenuFolder() + "/Help.desktop", std::ios::app) << "Comment=edited by hand\n";
+  // Reading a FIFO would wait for ever: it is not an entry the installer wrote.
+  std::filesystem::remove(box_.DesktopEntry());
+  ASSERT_EQ(::mkfifo(box_.DesktopEntry().c_str(), 0644), 0);
 
   const RemovalReport report = Remove();
 
@@ -109,7 +112,8 @@ TEST_F(RemovalTest, FilesItDidNotMakeStayAndAreNamed) {
   EXPECT_FALSE(InstallSandbox::Exists(box_.MenuFolder() + "/Dravik.desktop"));
   EXPECT_FALSE(InstallSandbox::Exists(box_.InstallFolder() + "Dravik"));
   const std::string text = ReportText(report);
-  for (const std::string &kept : {std::string("recoveredtxt.txt"), std::string("Help.desktop"),
+  EXPECT_TRUE(InstallSandbox::Exists(box_.DesktopEntry()));
+  for (const std::string &kept : {std::string("recoveredtxt.txt"), std::string("Help.desktop"), std::string("Desktop/Dravik.desktop"),
                                   std::string("Tekvora OrlamoRecovery/ (it holds files")})
     EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
 }
