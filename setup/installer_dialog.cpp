@@ -73,7 +73,8 @@ InstallerServices DefaultInstallerServices(QWidget *owner) {
     return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
   };
   services.freeBytes = FreeBytesOf;
-  services.withRights = ::geteuid() == 0;
+  // Entries through pkexec only where pkexec is there to start them.
+  services.withRights = ::geteuid() == 0 && ::access("/usr/bin/pkexec", X_OK) == 0;
   return services;
 }
 

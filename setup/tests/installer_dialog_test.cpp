@@ -99,6 +99,7 @@ class InstallerDialogTest : public QObject {
   void folderTooLongForTheSettingsFile();
   void settingsFileCannotBeWritten();
   void backgroundIsPainted();
+  void shortcutBoxShowsItsPicture();
 };
 
 void InstallerDialogTest::fourPressesInstallWithTheDefaults() {
@@ -327,6 +328,39 @@ void InstallerDialogTest::backgroundIsPainted() {
   // Corners no control covers; the picture is tiled from the top left.
   for (const QPoint at : {QPoint(3, 3), QPoint(620, 20), QPoint(10, 370)})
     QCOMPARE(shown.pixelColor(at), background.pixelColor(at));
+}
+
+namespace {
+
+// True when `picture` appears pixel for pixel somewhere in `shown`.
+bool Contains(const QImage &shown, const QImage &picture) {
+  const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+  const QImage b = picture.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y + b.height() <= a.height(); ++y) {
+    for (int x = 0; x + b.width() <= a.width(); ++x) {
+      bool same = true;
+      for (int py = 0; same && py < b.height(); ++py)
+        for (int px = 0; same && px < b.width(); ++px) same = a.pixel(x + px, y + py) == b.pixel(px, py);
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The check box of step 2 carries the words as a picture, unscaled.
+void InstallerDialogTest::shortcutBoxShowsItsPicture() {
+  Installer setup;
+  QVERIFY(!setup.Start().has_value());
+  setup.Press();
+  setup.Press();
+  QCheckBox *box = setup.Control<QCheckBox>("shortcutBox");
+  QVERIFY(!box->isHidden());
+  QVERIFY(box->text().isEmpty());
+  const QImage picture(QStringLiteral(":/pictures/131.png"));
+  QCOMPARE(picture.size(), QSize(115, 35));
+  QVERIFY(Contains(box->grab().toImage(), picture));
 }
 
 QTEST_MAIN(InstallerDialogTest)
