@@ -8,16 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
-#include "platform/aligned_buffer.h"
+#include "platform/direct_reader.h"
 
 namespace orlamo {
 namespace {
 
-constexpr std::size_t kDirectAlignment = AlignedBuffer::kAlignment;
-// Unaligned requests under O_DIRECT go through a bounce buffer of this size.
-constexpr std::size_t kBounceSize = 1 << 20;
+constexpr std::size_t kClassicSectorSize = 512;
 
 // Reads until `length` bytes, end of file or an error; retries EINTR.
 ReadOutcome PreadFully(int fd, std::uint64_t offset, std::uint8_t *buffer, std::size_t length) {
@@ -36,28 +33,38 @@ ReadOutcome PreadFully(int fd, std::uint64_t offset, std::uint8_t *buffer, std::
   return out;
 }
 
-bool IsAligned(std::uint64_t offset, const std::uint8_t *buffer, std::size_t length) {
-  return offset % kDirectAlignment == 0 && length % kDirectAlignment == 0 &&
-         reinterpret_cast<std::uintptr_t>(buffer) % kDirectAlignment == 0;
+// The unit direct reads of `fd` must be aligned to: the logical sector size
+// of a block device; for a file, what its file system reports, else 512.
+std::size_t DirectAlignment(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return kClassicSectorSize;
+  int logical = 0;
+  if (S_ISBLK(st.st_mode) && ::ioctl(fd, BLKSSZGET, &logical) == 0 && logical > 0)
+    return static_cast<std::size_t>(logical);
+#ifdef STATX_DIOALIGN
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_DIOALIGN, &sx) == 0 && (sx.stx_mask & STATX_DIOALIGN) != 0 &&
+      sx.stx_dio_offset_align != 0)
+    return std::max<std::size_t>(sx.stx_dio_offset_align, sx.stx_dio_mem_align);
+#endif
+  return kClassicSectorSize;
 }
 
-class RawDevice final : public BlockDevice {
+class RawDevice final : public BlockDevice, private ReadChannel {
  public:
-  RawDevice(std::string path, int fd, bool direct) : path_(std::move(path)), fd_(fd), direct_(direct) {
-    if (!direct_) AdviseBuffered();
+  RawDevice(std::string path, int fd, bool direct)
+      : path_(std::move(path)),
+        fd_(fd),
+        fdDirect_(direct),
+        reader_(*this, direct ? DirectAlignment(fd) : kClassicSectorSize, direct) {
+    if (!direct) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
   ~RawDevice() override { ::close(fd_); }
   RawDevice(const RawDevice &) = delete;
   RawDevice &operator=(const RawDevice &) = delete;
 
   ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
-    if (!direct_) return ReadBuffered(offset, buffer, length);
-    const ReadOutcome out = IsAligned(offset, buffer, length) ? PreadFully(fd_, offset, buffer, length)
-                                                              : ReadThroughBounce(offset, buffer, length);
-    // Some devices and file systems refuse direct I/O of this shape: go on
-    // buffered for good rather than fail reads that would succeed.
-    if (out.error == EINVAL && out.bytes == 0 && SwitchToBuffered()) return ReadBuffered(offset, buffer, length);
-    return out;
+    return reader_.ReadAt(offset, buffer, length);
   }
 
   std::optional<std::uint64_t> SizeInBytes() const override {
@@ -72,51 +79,33 @@ class RawDevice final : public BlockDevice {
   const std::string &Path() const override { return path_; }
 
  private:
-  // Reads the aligned span around the request and copies the asked part out.
-  ReadOutcome ReadThroughBounce(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) {
-    if (bounce_.size() == 0) bounce_ = AlignedBuffer(kBounceSize);
-    ReadOutcome out;
-    while (out.bytes < length) {
-      const std::uint64_t want = offset + out.bytes;
-      const std::uint64_t start = want / kDirectAlignment * kDirectAlignment;
-      const std::size_t skip = static_cast<std::size_t>(want - start);
-      const std::size_t span = std::min(kBounceSize, RoundUp(skip + (length - out.bytes)));
-      const ReadOutcome got = PreadFully(fd_, start, bounce_.data(), span);
-      const std::size_t usable = got.bytes > skip ? std::min(got.bytes - skip, length - out.bytes) : 0;
-      std::memcpy(buffer + out.bytes, bounce_.data() + skip, usable);
-      out.bytes += usable;
-      if (got.bytes < span) {
-        out.error = got.error;
-        return out;
-      }
-    }
-    return out;
+  ReadOutcome Direct(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    return PreadFully(fd_, offset, buffer, length);
   }
 
-  ReadOutcome ReadBuffered(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) {
+  // Through the page cache: O_DIRECT is off for this read, and for good
+  // once the reader gave direct reads up.
+  ReadOutcome Buffered(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    if (fdDirect_ && !SetDirect(false)) return {0, EIO};
     const ReadOutcome out = PreadFully(fd_, offset, buffer, length);
     // Drop what was read from the page cache so a whole-disk pass does not
     // push everything else out of memory.
     ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(out.bytes), POSIX_FADV_DONTNEED);
+    if (reader_.IsDirect()) SetDirect(true);
     return out;
   }
 
-  bool SwitchToBuffered() {
+  bool SetDirect(bool on) {
     const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return false;
-    direct_ = false;
-    AdviseBuffered();
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) != 0) return false;
+    fdDirect_ = on;
     return true;
   }
 
-  void AdviseBuffered() { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); }
-
-  static std::size_t RoundUp(std::size_t n) { return (n + kDirectAlignment - 1) / kDirectAlignment * kDirectAlignment; }
-
   std::string path_;
   int fd_;
-  bool direct_;
-  AlignedBuffer bounce_;
+  bool fdDirect_;
+  DirectReader reader_;
 };
 
 }  // namespace
@@ -124,7 +113,7 @@ class RawDevice final : public BlockDevice {
 OpenResult OpenRawDevice(const std::string &path) {
   OpenResult result;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
-  bool direct = fd >= 0;
+  const bool direct = fd >= 0;
   if (fd < 0 && errno == EINVAL) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     result.error = errno;

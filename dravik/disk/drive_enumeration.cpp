@@ -15,11 +15,14 @@ namespace {
 
 using BootRecord = std::array<std::uint8_t, kSectorSize>;
 
-// Reads one boot record; true only when all 512 bytes arrived.
+// Reads one boot record; true only when all 512 bytes arrived. A record
+// that arrived in part is all zeros: half a table is no table.
 bool ReadBootRecord(BlockDevice *device, std::uint64_t sector, BootRecord &record) {
   record.fill(0);
   if (device == nullptr) return false;
-  return device->ReadAt(sector * kSectorSize, record.data(), record.size()).bytes == record.size();
+  if (device->ReadAt(sector * kSectorSize, record.data(), record.size()).bytes == record.size()) return true;
+  record.fill(0);
+  return false;
 }
 
 // A disk's size is the sum of its four primary entries; garbage entries

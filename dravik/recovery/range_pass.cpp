@@ -2,7 +2,7 @@
 
 #include "common/format_text.h"
 #include "common/message_tables.h"
-#include "dravik/recovery/block_sweeper.h"
+#include "dravik/recovery/read_pipeline.h"
 #include "dravik/recovery/pass_report.h"
 #include "dravik/recovery/range_text.h"
 #include "dravik/recovery/recovery_output.h"
@@ -10,7 +10,8 @@
 namespace orlamo {
 namespace {
 
-// Sectors read beyond the range.
+// Sectors read beyond the range, so text that runs on past a partition's
+// last sector is not cut off.
 constexpr std::uint64_t kOverrun = 120;
 
 // Blocks are read at a 32-bit offset from the item's first sector: a GPT
@@ -39,26 +40,24 @@ PassOutcome RangeError(PassContext &pass) {
 PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const RangePlan &plan,
                        RecoveryOutput &output) {
   WindowSide &window = pass.window;
-  BlockSweeper sweeper(pass.drives.Handles(), item, window);
-  // 64-bit, so a range near the end of a 32-bit disk neither wraps into an
-  // empty loop nor runs on without end.
+  // Absolute 64-bit sectors: a range that ends near sector 2^32 reads on
+  // past it instead of wrapping to the start of the disk.
   const std::uint64_t limit = std::uint64_t{plan.start} + plan.count + kOverrun;
-  std::uint64_t position = plan.start;
-  std::uint64_t done = 0;
+  ReadPipeline pipeline(pass.drives.Device(item.drive), {plan.start, limit}, window);
   std::uint64_t blocks = 0;
-  while (position < limit && !pass.state.stopRequested && done <= std::uint64_t{plan.count} + kOverrun) {
-    // A failed read is classified as the reader left the block.
-    const auto relative = static_cast<std::uint32_t>(position - item.ntRelativeSectors);
-    if (!output.WriteBlock(*sweeper.Next(relative, true).block)) return PassOutcome::kOutputFailed;
+  while (!pass.state.stopRequested) {
+    // Ends at the limit or at the device's end. A failed block is
+    // classified as the reader left it.
+    const PipelineBlock *block = pipeline.Next();
+    if (block == nullptr) break;
+    if (!output.WriteBlock(*block->classified)) return PassOutcome::kOutputFailed;
     blocks += 1;
-    done += kBlockSectors;
     const float percentage = RangePercentage(blocks, plan.count);
     const std::string percentLine =
         FormatText(PickText(texts::kPercentLine, window.LanguageNumber()), static_cast<double>(percentage));
-    ShowBlockStatus(window, pass.state, pass.clock(), static_cast<long long>(done), percentLine);
+    ShowBlockStatus(window, pass.state, pass.clock(), static_cast<long long>(blocks * kBlockSectors), percentLine);
     window.SetProgress(static_cast<int>(percentage), true);
     window.PumpOneMessage();
-    position += kBlockSectors;
   }
   return PassOutcome::kCompleted;
 }

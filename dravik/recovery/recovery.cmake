@@ -1,14 +1,12 @@
 add_library(orlamo_recovery STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/block_reader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/block_sweeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classified_block.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/parallel_classifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pass_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_pass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/read_ahead_worker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read_pipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/safe_mode_drive_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stretch_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_disk_pass.cpp
 )
 target_include_directories(orlamo_recovery PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,13 +1,14 @@
 #include "dravik/recovery/whole_disk_pass.h"
 
 #include "common/message_tables.h"
-#include "dravik/recovery/block_sweeper.h"
+#include "dravik/recovery/read_pipeline.h"
 #include "dravik/recovery/pass_report.h"
-#include "dravik/recovery/recovery_output.h"
 
 namespace orlamo {
 namespace {
 
+// Ten failure counts end a pass over a device of unknown size: a failed
+// block counts twice, so that is the sixth failed block in a row.
 constexpr int kFailureLimit = 10;
 
 // Shows the nothing-selected message and leaves the pass.
@@ -21,53 +22,41 @@ PassOutcome NothingSelected(PassContext &pass) {
   return PassOutcome::kNothingSelected;
 }
 
-// The device's size in sectors, when it is known.
-std::optional<std::uint64_t> EndSector(const BlockDevice &device) {
-  const std::optional<std::uint64_t> bytes = device.SizeInBytes();
-  if (!bytes) return std::nullopt;
-  return *bytes / kSectorSize;
-}
-
-struct SweepCounters {
-  std::uint32_t position = 0;
-  std::uint32_t processed = 0;
-  int failures = 0;
-};
-
-// A failed block counts twice. The limit ends the pass only for blocks at or
-// past the device's end, so a bad area inside a failing disk is skipped
-// rather than taken for the end of the disk.
-bool FailureEndsPass(SweepCounters &c, std::uint32_t blockStart, const std::optional<std::uint64_t> &endSector) {
-  c.failures += 1;
-  const bool pastEnd = !endSector || blockStart >= *endSector;
-  if (c.failures > kFailureLimit && pastEnd) return true;
-  c.failures += 1;
+// A failed block counts twice, so the limit stands for six failed blocks
+// in a row. Where the device's size is known, the pass ends at its end and
+// a bad area inside it is skipped rather than taken for the end of the disk.
+bool FailureEndsPass(int &failures, bool sizeKnown) {
+  failures += 1;
+  if (failures > kFailureLimit && !sizeKnown) return true;
+  failures += 1;
   return false;
 }
 
-PassOutcome SweepDisk(PassContext &pass, BlockDevice &device, std::uint16_t drive, RecoveryOutput &output) {
-  DriveDescriptor base;
-  base.drive = drive;
-  BlockSweeper sweeper(pass.drives.Handles(), base, pass.window);
-  const std::optional<std::uint64_t> endSector = EndSector(device);
-  SweepCounters c;
+}  // namespace
+
+PassOutcome SweepWholeDisk(PassContext &pass, BlockDevice &device, RecoveryOutput &output, std::uint64_t fromSector) {
+  ReadPipeline pipeline(&device, {fromSector}, pass.window);
+  const bool sizeKnown = device.SizeInBytes().has_value();
+  std::uint64_t processed = fromSector;
+  int failures = 0;
   while (!pass.state.stopRequested) {
-    const std::uint32_t blockStart = c.position;
-    const BlockSweeper::Swept swept = sweeper.Next(blockStart, false);
-    c.position += kBlockSectors;
-    if (!swept.ok) {
-      if (FailureEndsPass(c, blockStart, endSector)) break;
+    const PipelineBlock *block = pipeline.Next();
+    if (block == nullptr) break;
+    if (block->source.readFailed) {
+      if (FailureEndsPass(failures, sizeKnown)) break;
       continue;
     }
-    if (!output.WriteBlock(*swept.block)) return PassOutcome::kOutputFailed;
-    c.processed += kBlockSectors;
-    ShowBlockStatus(pass.window, pass.state, pass.clock(), c.processed);
+    // A short block at the device's end gives the sectors it has.
+    if (!output.WriteBlock(*block->classified)) return PassOutcome::kOutputFailed;
+    processed += block->source.SectorsDelivered();
+    ShowBlockStatus(pass.window, pass.state, pass.clock(), static_cast<long long>(processed));
     pass.window.PumpOneMessage();
-    c.failures = 0;
+    failures = 0;
   }
   return PassOutcome::kCompleted;
 }
 
+namespace {
 }  // namespace
 
 std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text) {
@@ -101,7 +90,7 @@ PassOutcome RunWholeDiskPass(PassContext &pass) {
   RecoveryOutput output(state, window);
   output.CreateFiles(pass.destinationFolder);
   state.startTime = pass.clock();
-  const PassOutcome swept = SweepDisk(pass, *device, *drive, output);
+  const PassOutcome swept = SweepWholeDisk(pass, *device, output);
   state.running = false;
   if (swept == PassOutcome::kOutputFailed) return swept;
   state.stopRequested = true;

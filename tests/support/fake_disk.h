@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,12 @@ class FakeDisk final : public BlockDevice {
   explicit FakeDisk(std::vector<std::uint8_t> bytes, std::string path = "fake")
       : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
+  // The same bytes, size and bad sectors, with an empty read log.
+  FakeDisk(const FakeDisk &other)
+      : BlockDevice(), bytes_(other.bytes_), base_(other.base_), path_(other.path_), bad_(other.bad_),
+        sizeKnown_(other.sizeKnown_) {}
+  FakeDisk &operator=(const FakeDisk &) = delete;
+
   static std::shared_ptr<FakeDisk> OfSectors(std::uint64_t sectors) {
     return std::make_shared<FakeDisk>(std::vector<std::uint8_t>(sectors * 512));
   }
@@ -46,11 +53,18 @@ class FakeDisk final : public BlockDevice {
   void HideSize() { sizeKnown_ = false; }
   std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + (n * 512 - base_); }
   std::vector<std::uint8_t> &Bytes() { return bytes_; }
-  const std::vector<ReadCall> &Reads() const { return reads_; }
+  // A copy: a read-ahead thread may still be adding to the log.
+  std::vector<ReadCall> Reads() const {
+    std::lock_guard lock(readsMutex_);
+    return reads_;
+  }
 
   // Delivers bytes up to the first bad sector (EIO) or the end of the disk.
   ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
-    reads_.push_back({offset, length});
+    {
+      std::lock_guard lock(readsMutex_);
+      reads_.push_back({offset, length});
+    }
     ReadOutcome out;
     const std::uint64_t end = std::min<std::uint64_t>(offset + length, base_ + bytes_.size());
     for (std::uint64_t at = offset; at < end; at = (at / 512 + 1) * 512) {
@@ -80,6 +94,7 @@ class FakeDisk final : public BlockDevice {
   std::string path_;
   std::set<std::uint64_t> bad_;
   bool sizeKnown_ = true;
+  mutable std::mutex readsMutex_;
   std::vector<ReadCall> reads_;
 };
 

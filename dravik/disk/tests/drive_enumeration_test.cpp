@@ -253,6 +253,13 @@ const std::vector<EnumerationCase> &EnumerationCases() {
        {},
        "Partition table not accessible!"},
       {"DiskShorterThanOneSector", {{1, {}, {}, 100}}, {0}, {}, "Partition table not accessible!"},
+      // The first two entries arrived, the rest of the record did not: the
+      // disk's size must not come from half a table.
+      {"MasterRecordCutAfterTwoEntries",
+       {{1, {{0, {{kNtfs, 1, 5000}, {kFat32, 6000, 7000}}}}, {}, 480}},
+       {0},
+       {},
+       "Partition table not accessible!"},
   };
   return cases;
 }

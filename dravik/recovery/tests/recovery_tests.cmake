@@ -1,8 +1,7 @@
 add_executable(orlamo_recovery_tests
-  ${CMAKE_CURRENT_LIST_DIR}/block_reader_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/block_sweeper_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pass_report_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_pass_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read_pipeline_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_output_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_disk_pass_test.cpp
 )

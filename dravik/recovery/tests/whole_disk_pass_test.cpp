@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "common/message_table.h"
 #include "common/message_tables.h"
+#include "dravik/disk/sector_reader.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
 #include "dravik/recovery/tests/pass_fixture.h"
+#include "tests/support/no_pump.h"
 
 namespace orlamo::testing {
 namespace {
@@ -21,6 +27,37 @@ TEST(DriveNumberFromItemText, TakesTheCharacterAfterTheFirstEight) {
       {"Disk 18x", 'x' + 0x50}, {"no such digit", std::nullopt}, {"ends in 8", std::nullopt},
   };
   for (const DriveTextCase &c : cases) EXPECT_EQ(DriveNumberFromItemText(c.text), c.drive) << c.text;
+}
+
+// How many read requests covered each of `sectors`.
+std::map<std::uint64_t, int> RequestsOfSectors(const std::vector<ReadCall> &reads,
+                                               const std::set<std::uint64_t> &sectors) {
+  std::map<std::uint64_t, int> counts;
+  for (const std::uint64_t s : sectors) counts[s] = 0;
+  for (const ReadCall &call : reads)
+    for (auto it = counts.lower_bound(call.offset / 512); it != counts.end() && it->first * 512 < call.offset + call.length;
+         ++it)
+      it->second += 1;
+  return counts;
+}
+
+// The requests a reader of one block at a time makes over a disk of
+// `diskSectors` with these bad sectors.
+std::map<std::uint64_t, int> BlockByBlockRequests(const std::set<std::uint64_t> &bad, std::uint64_t diskSectors) {
+  auto twin = FakeDisk::OfSectors(diskSectors);
+  for (const std::uint64_t s : bad) twin->MarkBad(s);
+  DriveHandleTable handles;
+  handles.Store(0x80, std::make_unique<SharedFakeDisk>(twin));
+  NoPump pump;
+  std::vector<std::uint8_t> block(100 * 512);
+  DriveDescriptor request;
+  request.drive = 0x80;
+  request.numSectors = 100;
+  for (std::uint64_t at = 0; at < diskSectors; at += 100) {
+    request.relativeSectors = static_cast<std::uint32_t>(at);
+    ReadSectors(handles, request, block.data(), pump);
+  }
+  return RequestsOfSectors(twin->Reads(), bad);
 }
 
 class WholeDiskPassTest : public PassFixture {
@@ -102,23 +139,113 @@ TEST_F(WholeDiskPassTest, AnsweringNoReadsNothing) {
   EXPECT_TRUE(window.reports.empty());
 }
 
-TEST_F(WholeDiskPassTest, ReadsTheWholeDiskAndEndsPastItsEnd) {
+TEST_F(WholeDiskPassTest, ReadsTheWholeDiskAndEndsAtItsEnd) {
   MakeDisk(1050);
   for (std::uint64_t s : {0, 7, 550, 999, 1049}) PutLine(s);
   SelectDisk();
   EXPECT_EQ(Run(), PassOutcome::kCompleted);
-  // The half block at the end fails like the blocks past it and is not classified.
-  EXPECT_EQ(TextOutput(), LineText(0) + LineText(7) + LineText(550) + LineText(999));
+  // The half block at the end is classified for the sectors it has.
+  EXPECT_EQ(TextOutput(), LineText(0) + LineText(7) + LineText(550) + LineText(999) + LineText(1049));
   EXPECT_EQ(DocumentOutput(), "");
-  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(10));
+  std::vector<std::string> sectorLines = ExpectedSectorLines(10);
+  sectorLines.push_back("Current sector 1050");
+  EXPECT_EQ(CurrentSectorLines(), sectorLines);
   EXPECT_EQ(window.statuses.back(),
-            (std::vector<std::string>{"Current sector 1000", "txt recovered: 0 KB", "word recovered: 0 KB",
-                                      "Time elapsed:  0: 0:10"}));
+            (std::vector<std::string>{"Current sector 1050", "txt recovered: 0 KB", "word recovered: 0 KB",
+                                      "Time elapsed:  0: 0:11"}));
+  // Nothing is asked for past the last sector.
+  for (const ReadCall &call : disk->Reads()) EXPECT_LT(call.offset, 1050u * 512) << call.offset;
   EXPECT_EQ(window.reports, std::vector<std::string>{"Process completed. 0 KB text and 0 kb .doc saved "});
-  EXPECT_EQ(state.textBytes, 4 * 13);
+  EXPECT_EQ(state.textBytes, 5 * 13);
   EXPECT_FALSE(state.running);
   EXPECT_TRUE(state.stopRequested);
   EXPECT_EQ(window.progress, (std::vector<std::pair<int, bool>>{{0, false}}));
+}
+
+TEST_F(WholeDiskPassTest, LastSectorsOfTheDiskAreClassified) {
+  struct EndCase {
+    const char *name;
+    std::size_t bytes;
+    std::uint64_t textSector;
+  };
+  const EndCase cases[] = {
+      {"24576 sectors, text in the short final block", 24576 * 512, 24560},
+      {"image ending inside a sector, text in that sector", 1050 * 512 + 100, 1050},
+      {"image ending one byte into a sector", 700 * 512 + 1, 650},
+  };
+  for (const EndCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDisk(c.bytes / 512 + 1);
+    disk->Bytes().resize(c.bytes);
+    PutLine(3);
+    PutLine(c.textSector);
+    window = RecordingWindow{};
+    SelectDisk();
+    EXPECT_EQ(Run(), PassOutcome::kCompleted);
+    EXPECT_EQ(TextOutput(), LineText(3) + LineText(c.textSector));
+  }
+}
+
+// Bad areas of a failing disk: the blocks skipped are those a reader of one
+// block at a time fails, and no bad sector is asked for more than once
+// beyond what that reader asks.
+TEST_F(WholeDiskPassTest, FailingDiskSkipsOnlyItsBadBlocksAndSparesItsBadSectors) {
+  struct BadCase {
+    const char *name;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> badRuns;  // first sector, count
+    std::vector<std::uint64_t> skippedBlocks;                     // first sectors
+  };
+  const BadCase cases[] = {
+      {"bad sector, bad area, bad sector", {{349, 1}, {500, 600}, {1200, 1}}, {300, 500, 600, 700, 800, 900, 1000, 1200}},
+      {"area across read-ahead stretches", {{1950, 2200}}, {1900, 2000, 2100, 2200, 2300, 2400, 2500, 2600, 2700,
+                                                           2800, 2900, 3000, 3100, 3200, 3300, 3400, 3500, 3600,
+                                                           3700, 3800, 3900, 4000, 4100}},
+      {"first sectors of blocks", {{2000, 1}, {2300, 1}, {4000, 1}, {7900, 1}}, {2000, 2300, 4000, 7900}},
+      {"scattered over a long disk", {{10, 1}, {4999, 2}, {6100, 3}, {7999, 1}}, {0, 4900, 5000, 6100, 7900}},
+  };
+  for (const BadCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDisk(8000);
+    for (std::uint64_t b = 0; b < 80; ++b) PutLine(b * 100 + 99);
+    std::set<std::uint64_t> bad;
+    for (const auto &[first, count] : c.badRuns) {
+      disk->MarkBadRange(first, count);
+      for (std::uint64_t s = first; s < first + count; ++s) bad.insert(s);
+    }
+    std::string expected;
+    for (std::uint64_t b = 0; b < 80; ++b)
+      if (std::find(c.skippedBlocks.begin(), c.skippedBlocks.end(), b * 100) == c.skippedBlocks.end())
+        expected += LineText(b * 100 + 99);
+    window = RecordingWindow{};
+    SelectDisk();
+    EXPECT_EQ(Run(), PassOutcome::kCompleted);
+    EXPECT_EQ(TextOutput(), expected);
+    EXPECT_EQ(window.statuses.size(), 80 - c.skippedBlocks.size());
+
+    const std::map<std::uint64_t, int> asked = RequestsOfSectors(disk->Reads(), bad);
+    const std::map<std::uint64_t, int> byBlocks = BlockByBlockRequests(bad, 8000);
+    for (const std::uint64_t s : bad) EXPECT_LE(asked.at(s), byBlocks.at(s) + 1) << "sector " << s;
+  }
+}
+
+// A disk past 2 TiB: the sweep goes on past sector 2^32, shows the sectors
+// as they are and ends at the disk's end instead of starting over.
+TEST_F(WholeDiskPassTest, SweepCrossesSectorTwoToTheThirtyTwoAndEndsAtTheDiskEnd) {
+  constexpr std::uint64_t kFirstStored = 4294967000;
+  disk = FakeDisk::OfSectorsAt(kFirstStored, 1050);
+  opener = std::make_unique<FakeOpener>(std::vector<std::shared_ptr<FakeDisk>>{disk});
+  drives = std::make_unique<PhysicalDrives>(opener->Paths(), *opener);
+  ASSERT_TRUE(drives->OpenPhysicalDrive(0));
+  for (std::uint64_t s = kFirstStored + 50; s < kFirstStored + 1050; s += 100) PutLine(s);
+  RecoveryOutput output(state, window);
+  output.CreateFiles(dest.Folder());
+  PassContext context = Context();
+  EXPECT_EQ(SweepWholeDisk(context, *drives->Device(0x80), output, kFirstStored), PassOutcome::kCompleted);
+  EXPECT_EQ(TextOutput(), Lines(kFirstStored + 50, kFirstStored + 1050, 100));
+  ASSERT_EQ(window.statuses.size(), 11u);
+  EXPECT_EQ(window.statuses[2].at(0), "Current sector 4294967300");
+  EXPECT_EQ(window.statuses.back().at(0), "Current sector 4294968050");
+  for (const ReadCall &call : disk->Reads()) EXPECT_GE(call.offset, kFirstStored * 512);
 }
 
 TEST_F(WholeDiskPassTest, FailureCountStartsAgainAfterEveryGoodBlock) {

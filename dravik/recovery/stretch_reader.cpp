@@ -1,0 +1,120 @@
+#include "dravik/recovery/stretch_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "dravik/disk/sector_reader.h"
+
+namespace orlamo {
+namespace {
+
+std::uint64_t SectorsIn(std::uint64_t bytes) { return (bytes + kSectorSize - 1) / kSectorSize; }
+
+}  // namespace
+
+StretchReader::StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector)
+    : device_(device), next_(firstSector), end_(endSector) {
+  if (device_ != nullptr) deviceBytes_ = device_->SizeInBytes();
+  if (deviceBytes_) end_ = std::min(end_, SectorsIn(*deviceBytes_));
+}
+
+bool StretchReader::Fill(Stretch &stretch) {
+  stretch.firstSector = next_;
+  stretch.count = 0;
+  if (ended_ || next_ >= end_) {
+    ended_ = true;
+    return false;
+  }
+  const std::uint64_t sectorsLeft = end_ - next_;
+  const std::uint64_t blocksLeft = sectorsLeft / kBlockSectors + (sectorsLeft % kBlockSectors != 0 ? 1 : 0);
+  const int n = static_cast<int>(std::min<std::uint64_t>(kStretchBlocks, blocksLeft));
+  while (stretch.count < n && !ended_) {
+    // Blocks a failed request already asked for are not asked for in a
+    // stretch again, so no bad sector is read more than once beyond what a
+    // reader of one block at a time would read.
+    if (careful_ || stretch.Block(stretch.count).sector < failedUntil_) {
+      ReadCarefully(stretch, stretch.count);
+    } else {
+      stretch.count = ReadRun(stretch, stretch.count, n);
+    }
+  }
+  next_ = stretch.firstSector + std::uint64_t{kBlockSectors} * static_cast<std::uint64_t>(stretch.count);
+  if (next_ >= end_) ended_ = true;
+  return !ended_;
+}
+
+// What to ask the device for: the blocks, cut at the device's last sector.
+std::size_t StretchReader::AskedBytes(std::uint64_t sector, int blocks) const {
+  const std::size_t full = kBlockBytes * static_cast<std::size_t>(blocks);
+  if (!deviceBytes_) return full;
+  const std::uint64_t available = (SectorsIn(*deviceBytes_) - sector) * kSectorSize;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(full, available));
+}
+
+// Reads blocks [from, to) with one request. Returns how many blocks of the
+// stretch are settled: all of them, those before the device's end, or those
+// before a failure, which is then read again block by block.
+int StretchReader::ReadRun(Stretch &stretch, int from, int to) {
+  const std::uint64_t sector = stretch.Block(from).sector;
+  std::uint8_t *bytes = BlockBytes(stretch, from);
+  const std::size_t asked = AskedBytes(sector, to - from);
+  const ReadOutcome out = ReadAt(sector, bytes, asked);
+  std::memset(bytes + out.bytes, 0, kBlockBytes * static_cast<std::size_t>(to - from) - out.bytes);
+  const int whole = static_cast<int>(out.bytes / kBlockBytes);
+  for (int k = from; k < from + whole; ++k) stretch.reads[static_cast<std::size_t>(k)] = {kBlockBytes, false};
+  if (whole == to - from) return to;
+  if (out.error == 0) {
+    // The device ended inside this run.
+    ended_ = true;
+    const std::size_t rest = out.bytes - kBlockBytes * static_cast<std::size_t>(whole);
+    if (rest == 0) return from + whole;
+    stretch.reads[static_cast<std::size_t>(from + whole)] = {rest, false};
+    return from + whole + 1;
+  }
+  careful_ = true;
+  wholeInRow_ = 0;
+  failedUntil_ = sector + (asked + kSectorSize - 1) / kSectorSize;
+  return from + whole;
+}
+
+// Reads block k alone, as a reader of one block at a time would.
+void StretchReader::ReadCarefully(Stretch &stretch, int k) {
+  const std::uint64_t sector = stretch.Block(k).sector;
+  std::uint8_t *bytes = BlockBytes(stretch, k);
+  const ReadOutcome out = ReadAt(sector, bytes, AskedBytes(sector, 1));
+  std::memset(bytes + out.bytes, 0, kBlockBytes - out.bytes);
+  Stretch::BlockRead &read = stretch.reads[static_cast<std::size_t>(k)];
+  stretch.count = k + 1;
+  if (out.bytes == kBlockBytes) {
+    read = {kBlockBytes, false};
+    if (++wholeInRow_ >= kWholeBlocksToResume) careful_ = false;
+    return;
+  }
+  wholeInRow_ = 0;
+  if (out.error == 0) {
+    ended_ = true;
+    read = {out.bytes, false};
+    if (out.bytes == 0) stretch.count = k;
+    return;
+  }
+  read = {out.bytes, true};
+  if (out.bytes >= kSectorSize) return;
+  const ReadOutcome first = ReadAt(sector, bytes, kSectorSize);
+  if (first.bytes == kSectorSize) {
+    read.delivered = kSectorSize;
+  } else {
+    std::memset(bytes, kUnreadableFill, kSectorSize);
+  }
+}
+
+ReadOutcome StretchReader::ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length) {
+  if (device_ == nullptr) return {0, ENXIO};
+  return device_->ReadAt(sector * kSectorSize, buffer, length);
+}
+
+std::uint8_t *StretchReader::BlockBytes(Stretch &stretch, int k) const {
+  return stretch.buffer.data() + kBlockBytes * static_cast<std::size_t>(k);
+}
+
+}  // namespace orlamo

@@ -1,0 +1,71 @@
+#pragma once
+// Reads the blocks of a pass in disk order, a stretch of blocks per device
+// request. A stretch that fails is read again block by block, and so are the
+// blocks after it until a few in a row read whole: a failing disk gets worse
+// with every read of its bad area. A failed block whose first sector did not
+// arrive asks for that sector alone once, and fills it with 0xE5 if that
+// fails too. Reading stops at the end of the range or of the device.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "dravik/recovery/source_block.h"
+#include "platform/aligned_buffer.h"
+#include "platform/block_device.h"
+
+namespace orlamo {
+
+// Blocks per device request: 1,000 KiB, large enough for a disk to stream,
+// small enough that the few stretches in flight stay within a few MiB.
+constexpr int kStretchBlocks = 20;
+constexpr std::size_t kStretchBytes = kBlockBytes * kStretchBlocks;
+// Whole blocks in a row after a failure before stretches are read again:
+// a bad area seldom has gaps this long.
+constexpr int kWholeBlocksToResume = 4;
+
+struct Stretch {
+  AlignedBuffer buffer{kStretchBytes};
+  std::uint64_t firstSector = 0;
+  int count = 0;  // blocks filled
+  struct BlockRead {
+    std::size_t delivered = 0;
+    bool failed = false;
+  };
+  std::array<BlockRead, kStretchBlocks> reads{};
+
+  SourceBlock Block(int k) const {
+    return {firstSector + std::uint64_t{kBlockSectors} * static_cast<std::uint64_t>(k),
+            buffer.data() + kBlockBytes * static_cast<std::size_t>(k), reads[static_cast<std::size_t>(k)].delivered,
+            reads[static_cast<std::size_t>(k)].failed};
+  }
+};
+
+class StretchReader {
+ public:
+  // Blocks start at `firstSector` and every 100 sectors after it, below
+  // `endSector` and below the device's end. A null device fails every read.
+  StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector);
+
+  // Fills `stretch` with the next blocks (count 0 when none is left).
+  // False once no block can follow.
+  bool Fill(Stretch &stretch);
+
+ private:
+  std::size_t AskedBytes(std::uint64_t sector, int blocks) const;
+  int ReadRun(Stretch &stretch, int from, int to);
+  void ReadCarefully(Stretch &stretch, int k);
+  ReadOutcome ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length);
+  std::uint8_t *BlockBytes(Stretch &stretch, int k) const;
+
+  BlockDevice *device_;
+  std::uint64_t next_;  // first sector of the next block
+  std::uint64_t end_;
+  std::optional<std::uint64_t> deviceBytes_;
+  bool careful_ = false;
+  std::uint64_t failedUntil_ = 0;  // end of the last request that failed
+  int wholeInRow_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace orlamo

@@ -1,0 +1,137 @@
+#include "dravik/recovery/read_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dravik/disk/sector_reader.h"
+#include "dravik/recovery/classifier_corpus.h"
+#include "tests/support/drive_under_test.h"
+
+namespace orlamo::testing {
+namespace {
+
+bool SameBlock(const ClassifiedBlock &a, const ClassifiedBlock &b) {
+  if (a.pieces.size() != b.pieces.size() || a.text != b.text || a.document != b.document) return false;
+  for (std::size_t i = 0; i < a.pieces.size(); ++i)
+    if (a.pieces[i].kind != b.pieces[i].kind || a.pieces[i].length != b.pieces[i].length) return false;
+  return true;
+}
+
+// A disk of generated sectors of every kind the classifier tells apart.
+std::shared_ptr<FakeDisk> CorpusDisk(std::uint64_t sectors, unsigned seed) {
+  auto disk = FakeDisk::OfSectors(sectors);
+  const auto corpus = classifier::MakeMixedCorpus(static_cast<int>(sectors), seed);
+  for (std::uint64_t s = 0; s < sectors; ++s) std::copy(corpus[s].begin(), corpus[s].end(), disk->Sector(s));
+  return disk;
+}
+
+struct Layout {
+  const char *name;
+  std::uint64_t diskSectors;
+  std::uint32_t partitionStart;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> badRuns;  // first sector, count
+};
+
+// Reading ahead and classifying on two threads must give, block for block,
+// the bytes, results and verdicts of reading and classifying one block at a
+// time, over good stretches, bad sectors and up to the disk's end.
+TEST(ReadPipeline, GivesWhatReadingOneBlockAtATimeGives) {
+  const Layout layouts[] = {
+      {"all good", 5000, 0, {}},
+      {"end inside a block", 4321, 0, {}},
+      {"single bad sectors", 6000, 0, {{0, 1}, {150, 1}, {2099, 1}, {2100, 1}, {3999, 1}}},
+      {"long bad run", 9000, 0, {{1500, 2600}}},
+      {"interleaved", 5000, 0, {{100, 1}, {300, 50}, {450, 1}, {2000, 100}, {2300, 1}}},
+      {"partition at sector 63", 7000, 63, {{1234, 1}, {3000, 7}}},
+      {"bad last sector", 3000, 0, {{2999, 1}}},
+  };
+  unsigned seed = 11;
+  for (const Layout &layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    DriveUnderTest drive(CorpusDisk(layout.diskSectors, seed++), layout.partitionStart);
+    for (const auto &[first, count] : layout.badRuns) drive.disk->MarkBadRange(first, count);
+    DriveUnderTest twin = drive.Twin();
+    ReadPipeline pipeline(drive.handles.Device(0x80), {layout.partitionStart}, drive.pump);
+    SectorClassifier classifier;
+    ClassifiedBlock expected;
+    std::vector<std::uint8_t> block(kBlockBytes);
+    DriveDescriptor request = twin.base;
+    request.numSectors = kBlockSectors;
+    std::uint64_t sector = layout.partitionStart;
+    for (; sector < layout.diskSectors; sector += kBlockSectors) {
+      request.relativeSectors = static_cast<std::uint32_t>(sector - layout.partitionStart);
+      const bool ok = ReadSectors(twin.handles, request, block.data(), twin.pump);
+      const PipelineBlock *got = pipeline.Next();
+      ASSERT_NE(got, nullptr) << sector;
+      ASSERT_EQ(got->source.sector, sector);
+      ASSERT_EQ(got->source.Whole(), ok) << sector;
+      // A block cut by the disk's end is short, not failed.
+      ASSERT_EQ(got->source.readFailed, !ok && sector + kBlockSectors <= layout.diskSectors) << sector;
+      ASSERT_EQ(std::vector<std::uint8_t>(got->source.bytes, got->source.bytes + kBlockBytes), block) << sector;
+      ClassifyBlock(block.data(), kBlockSectors, classifier, expected);
+      ASSERT_NE(got->classified, nullptr);
+      ASSERT_TRUE(SameBlock(*got->classified, expected)) << sector;
+    }
+    EXPECT_EQ(pipeline.Next(), nullptr) << "a block past the disk's end";
+  }
+}
+
+// A clean disk is read in stretches that start on the blocks of the pass,
+// wherever the partition starts, and end at the device's end.
+TEST(ReadPipeline, ReadsCleanDisksInLargeRequestsThatEndAtTheDevice) {
+  for (const std::uint32_t start : {0u, 63u, 2048u}) {
+    SCOPED_TRACE(start);
+    DriveUnderTest drive(FakeDisk::OfSectors(start + 10050), start);
+    ReadPipeline pipeline(drive.handles.Device(0x80), {start}, drive.pump, ReadPipeline::Stage::kRawOnly);
+    int blocks = 0;
+    while (const PipelineBlock *block = pipeline.Next()) {
+      EXPECT_EQ(block->classified, nullptr);
+      ++blocks;
+    }
+    EXPECT_EQ(blocks, 101);
+    const std::vector<ReadCall> reads = drive.disk->Reads();
+    ASSERT_EQ(reads.size(), 6u);
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      EXPECT_EQ(reads[i].offset, (start + i * 2000) * 512);
+      EXPECT_EQ(reads[i].length, i + 1 < reads.size() ? kStretchBytes : 50u * 512);
+    }
+  }
+}
+
+TEST(ReadPipeline, RangeEndsBeforeTheDeviceDoes) {
+  DriveUnderTest drive(FakeDisk::OfSectors(10000));
+  ReadPipeline pipeline(drive.handles.Device(0x80), {1000, 3250}, drive.pump, ReadPipeline::Stage::kRawOnly);
+  std::vector<std::uint64_t> sectors;
+  while (const PipelineBlock *block = pipeline.Next()) sectors.push_back(block->source.sector);
+  ASSERT_EQ(sectors.size(), 23u);
+  EXPECT_EQ(sectors.back(), 3200u);
+  for (const ReadCall &call : drive.disk->Reads()) EXPECT_LE(call.offset + call.length, 3300u * 512);
+}
+
+TEST(ReadPipeline, DriveThatIsNotOpenFailsEveryBlock) {
+  NoPump pump;
+  ReadPipeline pipeline(nullptr, {0, 300}, pump);
+  std::vector<std::uint8_t> expected(kBlockBytes, 0);
+  std::fill(expected.begin(), expected.begin() + 512, kUnreadableFill);
+  for (int b = 0; b < 3; ++b) {
+    const PipelineBlock *block = pipeline.Next();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->source.readFailed);
+    EXPECT_EQ(std::vector<std::uint8_t>(block->source.bytes, block->source.bytes + kBlockBytes), expected);
+  }
+  EXPECT_EQ(pipeline.Next(), nullptr);
+}
+
+// A pass stopped early drops the pipeline while it still reads ahead.
+TEST(ReadPipeline, StopsCleanlyInTheMiddleOfADisk) {
+  DriveUnderTest drive(CorpusDisk(20000, 3));
+  drive.disk->MarkBad(7000);
+  for (int taken : {0, 1, 45, 71}) {
+    ReadPipeline pipeline(drive.handles.Device(0x80), {0}, drive.pump);
+    for (int b = 0; b < taken; ++b) ASSERT_NE(pipeline.Next(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace orlamo::testing
