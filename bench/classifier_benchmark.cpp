@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "dravik/recovery/classifier_corpus.h"
-#include "dravik/recovery/classifier_reference.h"
-#include "dravik/recovery/sector_classifier.h"
+#include "tests/support/classifier/classifier_corpus.h"
+#include "tests/support/classifier/classifier_reference.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 
 namespace {
 

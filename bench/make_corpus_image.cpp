@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dravik/recovery/classifier_corpus.h"
+#include "tests/support/classifier/classifier_corpus.h"
 
 int main(int argc, char **argv) {
   if (argc != 3) {

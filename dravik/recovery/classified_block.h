@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dravik/recovery/sector_classifier.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 
 namespace orlamo {
 

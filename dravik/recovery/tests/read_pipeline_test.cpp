@@ -5,7 +5,7 @@
 #include <random>
 
 #include "dravik/disk/sector_reader.h"
-#include "dravik/recovery/classifier_corpus.h"
+#include "tests/support/classifier/classifier_corpus.h"
 #include "tests/support/drive_under_test.h"
 
 namespace orlamo::testing {

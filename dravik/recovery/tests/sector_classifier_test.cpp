@@ -1,4 +1,4 @@
-#include "dravik/recovery/sector_classifier.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dravik/recovery/classifier_byte_masks.h"
-#include "dravik/recovery/classifier_corpus.h"
-#include "dravik/recovery/classifier_edits.h"
-#include "dravik/recovery/classifier_reference.h"
+#include "dravik/recovery/classifier/classifier_byte_masks.h"
+#include "tests/support/classifier/classifier_corpus.h"
+#include "dravik/recovery/classifier/classifier_edits.h"
+#include "tests/support/classifier/classifier_reference.h"
 
 namespace orlamo {
 namespace {

@@ -1,9 +1,9 @@
-#include "dravik/recovery/classifier_mask_rules.h"
+#include "dravik/recovery/classifier/classifier_mask_rules.h"
 
 #include <array>
 #include <bit>
 
-#include "dravik/recovery/classifier_bytes.h"
+#include "dravik/recovery/classifier/classifier_bytes.h"
 
 namespace orlamo::classifier {
 

@@ -1,4 +1,4 @@
-#include "dravik/recovery/classifier_corpus.h"
+#include "tests/support/classifier/classifier_corpus.h"
 
 #include <algorithm>
 #include <string_view>

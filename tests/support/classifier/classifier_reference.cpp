@@ -1,4 +1,4 @@
-#include "dravik/recovery/classifier_reference.h"
+#include "tests/support/classifier/classifier_reference.h"
 
 #include <algorithm>
 #include <array>

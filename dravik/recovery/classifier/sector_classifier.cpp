@@ -1,10 +1,10 @@
-#include "dravik/recovery/sector_classifier.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 
 #include <cstring>
 
-#include "dravik/recovery/classifier_byte_masks.h"
-#include "dravik/recovery/classifier_edits.h"
-#include "dravik/recovery/classifier_mask_rules.h"
+#include "dravik/recovery/classifier/classifier_byte_masks.h"
+#include "dravik/recovery/classifier/classifier_edits.h"
+#include "dravik/recovery/classifier/classifier_mask_rules.h"
 
 namespace orlamo {
 

@@ -1,6 +1,6 @@
-#include "dravik/recovery/classifier_byte_masks.h"
+#include "dravik/recovery/classifier/classifier_byte_masks.h"
 
-#include "dravik/recovery/classifier_bytes.h"
+#include "dravik/recovery/classifier/classifier_bytes.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORLAMO_X86_MASKS 1

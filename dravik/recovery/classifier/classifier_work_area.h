@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dravik/recovery/classifier_bytes.h"
+#include "dravik/recovery/classifier/classifier_bytes.h"
 
 namespace orlamo::classifier {
 

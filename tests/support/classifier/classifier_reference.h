@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "dravik/recovery/classifier_work_area.h"
-#include "dravik/recovery/sector_classifier.h"
+#include "dravik/recovery/classifier/classifier_work_area.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 
 namespace orlamo {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dravik/recovery/classifier_byte_masks.h"
+#include "dravik/recovery/classifier/classifier_byte_masks.h"
 
 namespace orlamo::classifier {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dravik/recovery/classifier_bits.h"
+#include "dravik/recovery/classifier/classifier_bits.h"
 
 namespace orlamo::classifier {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dravik/recovery/classifier_work_area.h"
+#include "dravik/recovery/classifier/classifier_work_area.h"
 
 namespace orlamo {
 

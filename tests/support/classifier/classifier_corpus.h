@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "dravik/recovery/classifier_bytes.h"
+#include "dravik/recovery/classifier/classifier_bytes.h"
 
 namespace orlamo::classifier {
 

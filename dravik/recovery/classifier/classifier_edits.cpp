@@ -1,10 +1,10 @@
-#include "dravik/recovery/classifier_edits.h"
+#include "dravik/recovery/classifier/classifier_edits.h"
 
 #include <array>
 #include <cstring>
 
-#include "dravik/recovery/classifier_byte_masks.h"
-#include "dravik/recovery/classifier_bytes.h"
+#include "dravik/recovery/classifier/classifier_byte_masks.h"
+#include "dravik/recovery/classifier/classifier_bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
