@@ -1,5 +1,5 @@
-// Writes a disk image of the mixed sector corpus (plain text, word text,
-// 16-bit text, binary and zero sectors) for the pass benchmark.
+// Writes a disk image of shuffled sectors as a disk holds them (half text of
+// several kinds, half binary and zero) for the pass benchmarks.
 // Usage: make_corpus_image IMAGE MEBIBYTES
 
 #include <cstdio>
@@ -26,7 +26,7 @@ int main(int argc, char **argv) {
   // 2048 sectors per MiB; a new stretch of the corpus for every MiB keeps
   // the image from repeating in a way a cache could exploit.
   for (long m = 0; m < mebibytes; ++m) {
-    const auto corpus = orlamo::classifier::MakeMixedCorpus(2048, static_cast<std::uint32_t>(m + 1));
+    const auto corpus = orlamo::classifier::MakeDiskMix(2048, static_cast<std::uint32_t>(m + 1));
     for (const auto &sector : corpus) {
       if (std::fwrite(sector.data(), sector.size(), 1, image) != 1) {
         std::perror(argv[1]);

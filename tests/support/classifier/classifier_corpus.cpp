@@ -184,6 +184,49 @@ std::vector<Sector> MakeMixedCorpus(int count, std::uint32_t seed) {
   return corpus;
 }
 
+namespace {
+
+Sector LfText(std::mt19937 &rng) {
+  std::vector<std::uint8_t> bytes;
+  FillText(bytes, TextLimit(rng), "\n", rng);
+  return ToSector(bytes);
+}
+
+// Text with a few bytes of something else scattered through it.
+Sector SpottedText(std::mt19937 &rng) {
+  Sector s = PlainText(rng);
+  const int spots = 1 + Below(rng, 6);
+  for (int i = 0; i < spots; ++i) s[static_cast<std::size_t>(Below(rng, kSectorSize))] = static_cast<std::uint8_t>(rng());
+  return s;
+}
+
+// One sector of a disk's mix: half text of five kinds, half binary and zero.
+Sector DiskSector(int slot, std::mt19937 &rng) {
+  switch (slot % 10) {
+    case 0: return PlainText(rng);
+    case 1: return LfText(rng);
+    case 2: return MakeSector(SectorKind::kWordText, rng);
+    case 3: return MakeSector(SectorKind::kWideText, rng);
+    case 4: return SpottedText(rng);
+    case 5:
+    case 6:
+    case 7: return Binary(rng);
+    default: return Sector{};
+  }
+}
+
+}  // namespace
+
+std::vector<Sector> MakeDiskMix(int count, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<Sector> mix;
+  mix.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) mix.push_back(DiskSector(i, rng));
+  for (int i = count - 1; i > 0; --i)
+    std::swap(mix[static_cast<std::size_t>(i)], mix[static_cast<std::size_t>(Below(rng, i + 1))]);
+  return mix;
+}
+
 Sector MakeBoundarySector(std::mt19937 &rng) {
   switch (Below(rng, 5)) {
     case 0: return Soup(rng);

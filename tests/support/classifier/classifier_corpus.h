@@ -32,6 +32,11 @@ Sector MakeSector(SectorKind kind, std::mt19937 &rng);
 // An equal share of every kind, in a random order.
 std::vector<Sector> MakeMixedCorpus(int count, std::uint32_t seed);
 
+// Sectors as a disk holds them, shuffled: half text (CR LF and LF lines,
+// word-processor text, 16-bit text, text with scattered binary bytes), the
+// rest binary and zero sectors.
+std::vector<Sector> MakeDiskMix(int count, std::uint32_t seed);
+
 // Sectors built to sit near the classifier's boundaries: soups of the bytes
 // the rules look for, 16-bit text with about 131 wide characters, runs with
 // about 30 % non-printable bytes, text with bytes that end or spoil a run,
