@@ -166,36 +166,38 @@ TEST_F(RangePassTest, GptPartitionPastTwoToThe32SectorsIsReadWhereItLies) {
   EXPECT_EQ(disk->Reads().front().offset, kFirst * 512);
 }
 
-TEST_F(RangePassTest, HalfBlockAtTheDiskEndIsClassifiedAndEndsThePass) {
-  MakeDisk(1050);
-  for (std::uint64_t s = 0; s < 1050; s += 10) PutLine(s);
-  EXPECT_EQ(Run(Partition(0, 1050), "0", "1050"), PassOutcome::kCompleted);
-  // The half block at the end still gives its lines; nothing past the disk
-  // is asked for.
-  EXPECT_EQ(TextOutput(), Lines(0, 1050, 10));
-  EXPECT_EQ(window.statuses.size(), 11u);
-  for (const ReadCall &call : disk->Reads()) EXPECT_LE(call.offset + call.length, 1100u * 512);
-}
-
-// A wrecked table can make a disk look far larger than the device: the pass
-// ends where the device does, with the usual report.
-TEST_F(RangePassTest, RangeBeyondTheDeviceEndsAtTheDeviceEnd) {
-  MakeDisk(3000);
-  for (std::uint64_t s = 5; s < 3000; s += 100) PutLine(s);
-  EXPECT_EQ(Run(Partition(0, 2000000), "0", "2000000"), PassOutcome::kCompleted);
-  EXPECT_EQ(TextOutput(), Lines(5, 3000, 100));
-  EXPECT_EQ(window.statuses.size(), 30u);
-  for (const ReadCall &call : disk->Reads()) EXPECT_LE(call.offset + call.length, 3000u * 512);
-  EXPECT_EQ(window.events, (std::vector<std::string>{"report", "drive page"}));
+// The pass ends at the device's end, with the usual report: a half block
+// there still gives its lines, and nothing past the device is asked for. A
+// wrecked table can make a disk look far larger than the device.
+TEST_F(RangePassTest, EndsAtTheDeviceEnd) {
+  struct EndCase {
+    const char *name;
+    std::uint64_t diskSectors;
+    std::uint32_t itemSize;
+    std::size_t blocks;
+  };
+  const EndCase cases[] = {
+      {"range to a disk end inside a block", 1050, 1050, 11},
+      {"item far larger than the device", 3000, 2000000, 30},
+  };
+  for (const EndCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDisk(c.diskSectors);
+    for (std::uint64_t s = 5; s < c.diskSectors; s += 10) PutLine(s);
+    window = RecordingWindow{};
+    EXPECT_EQ(Run(Partition(0, c.itemSize), "0", std::to_string(c.itemSize)), PassOutcome::kCompleted);
+    EXPECT_EQ(TextOutput(), Lines(5, c.diskSectors, 10));
+    EXPECT_EQ(window.statuses.size(), c.blocks);
+    for (const ReadCall &call : disk->Reads()) EXPECT_LE(call.offset + call.length, c.diskSectors * 512);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"report", "drive page"}));
+  }
 }
 
 // A range that ends near sector 2^32 on a larger disk: the overrun reads the
 // sectors after it, not the start of the disk.
 TEST_F(RangePassTest, OverrunPastSectorTwoToTheThirtyTwoReadsOn) {
   constexpr std::uint64_t kFirstStored = 4294967000;
-  disk = FakeDisk::OfSectorsAt(kFirstStored, 1000);
-  opener = std::make_unique<FakeOpener>(std::vector<std::shared_ptr<FakeDisk>>{disk});
-  drives = std::make_unique<PhysicalDrives>(opener->Paths(), *opener);
+  MakeDiskAt(kFirstStored, 1000);
   for (std::uint64_t s = 4294967100; s < 4294967600; s += 10) PutLine(s);
   EXPECT_EQ(Run(Partition(0, 4294967295u), "4294967100", "4294967295"), PassOutcome::kCompleted);
   // 195 sectors and 120 more: blocks at ...100, ...200, ...300 and ...400.
