@@ -264,8 +264,10 @@ TEST(RawDeviceTest, MissingPathFailsWithItsErrno) {
 // A loop device attached read-only for the life of the object.
 class ReadOnlyLoop {
  public:
-  explicit ReadOnlyLoop(const std::string &image) {
-    FILE *out = ::popen(("losetup -r -f --show '" + image + "' 2>/dev/null").c_str(), "r");
+  // `sectorSize` 0 keeps losetup's default logical sector size.
+  explicit ReadOnlyLoop(const std::string &image, int sectorSize = 0) {
+    const std::string size = sectorSize > 0 ? " --sector-size " + std::to_string(sectorSize) : "";
+    FILE *out = ::popen(("losetup -r -f --show" + size + " '" + image + "' 2>/dev/null").c_str(), "r");
     if (out == nullptr) return;
     char line[256] = {};
     if (std::fgets(line, sizeof line, out) != nullptr) device_ = line;
@@ -320,6 +322,40 @@ TEST(RawDeviceTest, ReadsALoopDeviceDirectlyAndReadOnly) {
   const ReadOutcome end = opened.device->ReadAt(80 * 512, tail.data(), tail.size());
   EXPECT_EQ(end.bytes, 3u * 512);
   EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 3 * 512, file.begin() + 80 * 512));
+}
+
+// A disk of 4 KiB sectors takes direct reads only in whole sectors of its
+// own: reads of 512-byte sectors, aligned or not, still deliver exactly the
+// bytes asked for, up to the device's end.
+TEST(RawDeviceTest, ReadsADiskOfFourKibibyteSectors) {
+  if (::geteuid() != 0 || !std::filesystem::exists("/dev/loop-control"))
+    GTEST_SKIP() << "loop devices need root and /dev/loop-control";
+  ScratchDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string image = dir.File("loop4k.img");
+  const Image shape{0, 64 * 4096};
+  ASSERT_TRUE(shape.WriteTo(image));
+  ReadOnlyLoop loop(image, 4096);
+  if (loop.Device().empty()) GTEST_SKIP() << "losetup --sector-size is not allowed here";
+  OpenResult opened = OpenRawDevice(loop.Device());
+  ASSERT_NE(opened.device, nullptr) << "errno " << opened.error;
+  const std::vector<std::uint8_t> file = testing::ReadWholeFile(image);
+
+  struct Span {
+    std::uint64_t sector;  // of 512 bytes
+    std::size_t sectors;
+    std::size_t expect;
+  };
+  const Span spans[] = {{63, 100, 100}, {8, 16, 16}, {501, 30, 11}, {511, 1, 1}};
+  for (const Span &span : spans) {
+    SCOPED_TRACE(span.sector);
+    AlignedBuffer buffer(span.sectors * 512);
+    const ReadOutcome out = opened.device->ReadAt(span.sector * 512, buffer.data(), span.sectors * 512);
+    EXPECT_EQ(out.bytes, span.expect * 512);
+    EXPECT_EQ(out.error, 0);
+    EXPECT_TRUE(std::equal(buffer.data(), buffer.data() + out.bytes,
+                           file.begin() + static_cast<std::ptrdiff_t>(span.sector * 512)));
+  }
 }
 
 }  // namespace
