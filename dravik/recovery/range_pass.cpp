@@ -14,15 +14,6 @@ namespace {
 // last sector is not cut off.
 constexpr std::uint64_t kOverrun = 120;
 
-// Blocks are read at a 32-bit offset from the item's first sector: a GPT
-// range reaching further would wrap back onto the item's start, so it is
-// out of range. MBR items never get there.
-std::optional<RangePlan> Reachable(const DriveDescriptor &item, const RangePlan &plan) {
-  const std::uint64_t reach = plan.start - item.ntRelativeSectors + plan.count + kOverrun;
-  if (item.table == PartitionTable::kGpt && reach > std::uint64_t{UINT32_MAX} + 1) return std::nullopt;
-  return plan;
-}
-
 void LeaveToDrivePage(PassContext &pass) {
   pass.window.SetProgress(0, false);
   pass.window.ReturnToDrivePage();
@@ -71,11 +62,11 @@ std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view
   const std::optional<std::uint64_t> end = ParseRangeText(endText, largest);
   if (!start || !end || *end == 0) return std::nullopt;
   if (*start < item.ntRelativeSectors || *end > item.numSectors) return std::nullopt;
-  if (*start == item.ntRelativeSectors) return Reachable(item, RangePlan{*start, *end});
+  if (*start == item.ntRelativeSectors) return RangePlan{*start, *end};
   // An end below the start would give a count that wraps to nearly every
   // sector number: a pass that runs over the rest of the disk until stopped.
   if (*end < *start) return std::nullopt;
-  return Reachable(item, RangePlan{*start, *end - *start});
+  return RangePlan{*start, *end - *start};
 }
 
 float RangePercentage(std::uint64_t blocks, std::uint64_t count) {

@@ -52,11 +52,8 @@ void CheckGptItem(const orlamo::DriveDescriptor &d, std::uint64_t diskSectors) {
   if (d.numSectors == 0 || d.ntRelativeSectors + d.numSectors > diskSectors) __builtin_trap();
   const orlamo::DriveInformation info = orlamo::DescribeDrive(d, 1);
   const std::optional<orlamo::RangePlan> plan = orlamo::PlanRange(d, info.rangeStart, info.rangeEnd);
-  // The defaults are the partition itself, unless it is too long for the
-  // block offsets (2^32 sectors, less the 120 read beyond the range).
-  const bool reachable = d.numSectors + 120 <= std::uint64_t{1} << 32;
-  if (plan.has_value() != reachable) __builtin_trap();
-  if (plan && (plan->start != d.ntRelativeSectors || plan->count != d.numSectors)) __builtin_trap();
+  // The defaults are the partition itself, however long it is.
+  if (!plan || plan->start != d.ntRelativeSectors || plan->count != d.numSectors) __builtin_trap();
 }
 
 void ListDisk(const std::string &path, std::uint64_t diskSectors) {

@@ -91,10 +91,10 @@ TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
       {"start past 2^64 on a GPT partition", farPart, "18446744073709551616", "8192", std::nullopt, 0},
       {"end above a GPT partition", farPart, "4294969344", "8193", std::nullopt, 0},
       {"end past 2^32 on an MBR disk", mbrDisk, "0", "4294967296", std::nullopt, 0},
-      // Blocks past 2^32 sectors from the item's start cannot be addressed
-      // yet; the range is refused rather than wrapped onto the start.
-      {"GPT range ending at the last reachable block", gptDisk, "0", "4294967176", 0u, 4294967176u},
-      {"GPT range one sector further", gptDisk, "0", "4294967177", std::nullopt, 0},
+      // Blocks are read at 64-bit positions: a GPT range may reach past
+      // 2^32 sectors from the item's start.
+      {"GPT range ending at the last block within 2^32", gptDisk, "0", "4294967176", 0u, 4294967176u},
+      {"GPT range past 2^32 sectors from its start", gptDisk, "0", "4294983680", 0u, 4294983680u},
       {"MBR disk up to its last sector", mbrDisk, "0", "4294967295", 0u, 4294967295u},
   };
   for (const PlanCase &c : cases) {
@@ -204,6 +204,20 @@ TEST_F(RangePassTest, OverrunPastSectorTwoToTheThirtyTwoReadsOn) {
   EXPECT_EQ(TextOutput(), Lines(4294967100, 4294967500, 10));
   EXPECT_EQ(window.statuses.back().at(1), "Current sector 400");
   for (const ReadCall &call : disk->Reads()) EXPECT_GE(call.offset, kFirstStored * 512);
+}
+
+// A GPT partition longer than 2^32 sectors: blocks past 2^32 sectors from
+// its first sector are read where they lie, not over its start again.
+TEST_F(RangePassTest, GptRangePastTwoToThe32SectorsFromItsStartReadsOn) {
+  constexpr std::uint64_t kFirst = 2048;
+  constexpr std::uint64_t kStart = kFirst + (std::uint64_t{1} << 32) - 150;
+  MakeDiskAt(kStart - 100, 1000);
+  for (std::uint64_t s = kStart - 100; s < kStart + 900; s += 10) PutLine(s);
+  const DriveDescriptor item = Partition(kFirst, (std::uint64_t{1} << 32) + 5000, PartitionTable::kGpt);
+  EXPECT_EQ(Run(item, std::to_string(kStart), std::to_string(kStart + 300)), PassOutcome::kCompleted);
+  // 300 sectors and 120 more: five blocks.
+  EXPECT_EQ(TextOutput(), Lines(kStart, kStart + 500, 10));
+  for (const ReadCall &call : disk->Reads()) EXPECT_GE(call.offset, kStart * 512);
 }
 
 TEST_F(RangePassTest, BadSectorsInsideTheRangeDoNotRepeatEarlierText) {
