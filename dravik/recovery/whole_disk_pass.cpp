@@ -7,8 +7,9 @@
 namespace orlamo {
 namespace {
 
-// Ten failure counts end a pass over a device of unknown size: a failed
-// block counts twice, so that is the sixth failed block in a row.
+// Failure counts that end a pass over a device of unknown size: a failed
+// block counts twice, so the eleventh count comes with the sixth failed
+// block in a row.
 constexpr int kFailureLimit = 10;
 
 // Shows the nothing-selected message and leaves the pass.
@@ -22,9 +23,8 @@ PassOutcome NothingSelected(PassContext &pass) {
   return PassOutcome::kNothingSelected;
 }
 
-// A failed block counts twice, so the limit stands for six failed blocks
-// in a row. Where the device's size is known, the pass ends at its end and
-// a bad area inside it is skipped rather than taken for the end of the disk.
+// Where the device's size is known, the pass ends at its end and a bad area
+// inside it is skipped rather than taken for the end of the disk.
 bool FailureEndsPass(int &failures, bool sizeKnown) {
   failures += 1;
   if (failures > kFailureLimit && !sizeKnown) return true;
@@ -55,9 +55,6 @@ PassOutcome SweepWholeDisk(PassContext &pass, BlockDevice &device, RecoveryOutpu
   }
   return PassOutcome::kCompleted;
 }
-
-namespace {
-}  // namespace
 
 std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text) {
   const std::size_t eight = text.find('8');
