@@ -1,0 +1,74 @@
+#include "dravik/recovery/thorough/byte_classes.h"
+
+#include <array>
+
+namespace orlamo::thorough {
+namespace {
+
+bool InCpText(std::uint8_t b) {
+  if (b >= 0xC0) return b != 0xD7 && b != 0xF7;
+  switch (b) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: case 0xAA: case 0xB5: case 0xBA:
+    case 0x80: case 0x85: case 0x91: case 0x92: case 0x93: case 0x94: case 0x96: case 0x97: case 0xA0: case 0xA3:
+    case 0xA7: case 0xA9: case 0xAB: case 0xAE: case 0xB0: case 0xB7: case 0xBB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::array<std::uint8_t, 256> MakeTable() {
+  std::array<std::uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const auto b = static_cast<std::uint8_t>(i);
+    std::uint8_t c = 0;
+    if (b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || (b >= 0x20 && b <= 0x7E)) c |= kAsc;
+    if (b == 0x07 || b == 0x0B || b == 0x13 || b == 0x14 || b == 0x15 || b == 0x1E || b == 0x1F) c |= kMark;
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) c |= kAlpha;
+    if (InCpText(b)) c |= kCpText;
+    table[static_cast<std::size_t>(i)] = c;
+  }
+  return table;
+}
+
+const std::array<std::uint8_t, 256> kTable = MakeTable();
+
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::uint8_t StaticClasses(std::uint8_t byte) { return kTable[byte]; }
+
+int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
+  const std::uint8_t b0 = bytes[0];
+  if (b0 < 0xC2 || b0 > 0xF4) return 0;
+  const int length = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+  if (available < static_cast<std::size_t>(length)) return 0;
+  // The second byte's range narrows for E0, ED, F0 and F4 (no overlong
+  // forms, no surrogates, nothing past U+10FFFF).
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (b0 == 0xE0) low = 0xA0;
+  if (b0 == 0xED) high = 0x9F;
+  if (b0 == 0xF0) low = 0x90;
+  if (b0 == 0xF4) high = 0x8F;
+  if (bytes[1] < low || bytes[1] > high) return 0;
+  for (int i = 2; i < length; ++i)
+    if (!IsContinuation(bytes[i])) return 0;
+  return length;
+}
+
+bool IsText16(std::uint16_t unit) {
+  const unsigned lo = unit & 0xFFu;
+  const unsigned hi = unit >> 8;
+  if (unit == 0xFEFF) return true;
+  if (hi == 0x00) {
+    return lo == 0x07 || (lo >= 0x09 && lo <= 0x0D) || (lo >= 0x13 && lo <= 0x15) || lo == 0x1E || lo == 0x1F ||
+           (lo >= 0x20 && lo <= 0x7E) || lo >= 0xA0;
+  }
+  if ((hi >= 0x01 && hi <= 0x05) || hi == 0x1E) return true;
+  if (hi == 0x20) return lo <= 0xCF;
+  if (hi == 0x21) return lo <= 0x5F;
+  return false;
+}
+
+}  // namespace orlamo::thorough

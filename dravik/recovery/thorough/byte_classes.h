@@ -1,0 +1,44 @@
+#pragma once
+// The classes of one byte of a text run, as bits. Some depend only on the
+// byte; U8 on the UTF-8 sequence it belongs to (decoded left to right), and
+// T8 on up to two bytes before and one after it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orlamo::thorough {
+
+enum ByteClass : std::uint8_t {
+  kAsc = 1,       // 09 0A 0C 0D 20-7E
+  kMark = 2,      // word-processor marks: 07 0B 13 14 15 1E 1F
+  kU8 = 4,        // part of a well-formed UTF-8 sequence
+  kForeign = 8,   // 80-FF that is neither U8 nor one of 81 8D 8F 90 9D
+  kOk = 16,       // ASC, MARK, CPTEXT or U8
+  kAlpha = 32,    // A-Z a-z
+  kT8 = 64,       // an 8-bit text byte
+  kCpText = 128,  // a Windows-1252 letter or common sign
+};
+
+// The classes that depend on the byte alone (no U8, FOREIGN, OK or T8).
+std::uint8_t StaticClasses(std::uint8_t byte);
+
+// Length of the well-formed UTF-8 sequence that starts at `bytes` (2-4),
+// or 0 when none does. `available` may cut a sequence short: then the
+// answer is 0 as well.
+int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available);
+
+// T8 for a byte from its own classes and its neighbours'.
+inline bool IsText8(std::uint8_t before2, std::uint8_t before1, std::uint8_t self, std::uint8_t after1) {
+  if (self & (kAsc | kMark | kU8)) return true;
+  if (!(self & kForeign)) return false;
+  if ((before1 & kForeign) && (before2 & kForeign)) return false;
+  return (before1 & kAlpha) || (after1 & kAlpha) || ((before1 & kOk) && (after1 & kOk));
+}
+
+// SEED: a byte that can start a run on its own.
+inline bool IsSeed(std::uint8_t classes) { return (classes & (kAsc | kMark | kU8)) != 0; }
+
+// A 16-bit text unit: the value is lo | hi << 8.
+bool IsText16(std::uint16_t unit);
+
+}  // namespace orlamo::thorough

@@ -1,0 +1,50 @@
+#include "dravik/recovery/thorough/keep_counters.h"
+
+namespace orlamo::thorough {
+namespace {
+
+bool IsWhiteSpace(std::uint32_t symbol) { return symbol == ' ' || symbol == '\t' || symbol == '\n' || symbol == '\r'; }
+
+// Shares as integer comparisons: part >= percent % of whole.
+bool AtLeastPercent(std::uint32_t part, std::uint32_t whole, std::uint32_t percent) {
+  return std::uint64_t{part} * 100 >= std::uint64_t{whole} * percent;
+}
+bool AtMostPercent(std::uint32_t part, std::uint32_t whole, std::uint32_t percent) {
+  return std::uint64_t{part} * 100 <= std::uint64_t{whole} * percent;
+}
+
+constexpr std::uint32_t kShortRun = 64;
+
+}  // namespace
+
+void KeepCounters::Add(std::uint32_t symbol, CharacterTraits traits) {
+  if (HeadFull()) return;
+  ++characters_;
+  if (traits.foreign) ++foreign_;
+  if (IsWhiteSpace(symbol)) {
+    ++whiteSpace_;
+    return;
+  }
+  ++nonSpace_;
+  if (traits.letter) ++letters_;
+  // Tables, counters and character-set listings repeat a symbol two back
+  // or count upwards; prose seldom does.
+  if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
+  previous2_ = previous1_;
+  previous1_ = symbol;
+}
+
+bool KeepCounters::PassesCommonTests() const {
+  return characters_ >= kMinimumCharacters && AtLeastPercent(whiteSpace_, characters_, 3) &&
+         AtMostPercent(structure_, nonSpace_, 40);
+}
+
+bool KeepCounters::KeepsText8(bool seedRowFound) const {
+  if (!seedRowFound || !PassesCommonTests() || !AtMostPercent(foreign_, characters_, 20)) return false;
+  if (characters_ >= kShortRun) return true;
+  return AtLeastPercent(letters_, nonSpace_, 70) && AtMostPercent(foreign_, characters_, 10);
+}
+
+bool KeepCounters::KeepsText16() const { return PassesCommonTests(); }
+
+}  // namespace orlamo::thorough

@@ -1,0 +1,73 @@
+#pragma once
+// Writes kept runs under a destination folder: a run of at least 1 KiB to
+// its own file text/gNNNN/O<offset>-<enc>.txt (one folder per GiB of disk),
+// shorter ones to text/small-runs.txt, and a line per run to index.tsv.
+// The first failure stops all writing; the pass asks Failed() and shows it.
+
+#include <cstdint>
+#include <string>
+
+#include "dravik/recovery/thorough/run_sink.h"
+#include "platform/private_file.h"
+
+namespace orlamo::thorough {
+
+inline constexpr const char *kIndexFileName = "index.tsv";
+inline constexpr const char *kTextFolderName = "text";
+inline constexpr const char *kSmallRunsName = "text/small-runs.txt";
+inline constexpr const char *kIndexHeader =
+    "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n";
+
+// The name of a run's own file, relative to the destination.
+std::string RunFileName(std::uint64_t offset, RunEncoding encoding);
+
+class RunWriter final : public RunSink {
+ public:
+  // `destinationFolder` ends with a separator.
+  explicit RunWriter(std::string destinationFolder) : folder_(std::move(destinationFolder)) {}
+
+  // Creates text/, an empty small-runs.txt and index.tsv with its header.
+  bool Open();
+  // Writes what is still buffered and closes the files.
+  bool Close();
+
+  void RunStarted(std::uint64_t offset, RunEncoding encoding) override;
+  void RunBytes(std::string_view bytes) override;
+  void RunEnded(const RunSummary &summary) override;
+
+  bool Failed() const { return failed_; }
+  // The file and the system's reason, for the message the pass shows.
+  const std::string &FailedPath() const { return failedPath_; }
+  int FailedError() const { return failedError_; }
+
+  std::uint64_t Runs() const { return runs_; }
+  std::uint64_t RunFiles() const { return runFiles_; }
+  std::uint64_t BytesOut() const { return bytesOut_; }
+
+ private:
+  void OpenRunFile();
+  bool Fail(const std::string &path, int error);
+  void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
+  bool FlushIndex();
+
+  std::string folder_;
+  PrivateFile index_;
+  PrivateFile small_;
+  std::uint64_t smallSize_ = 0;
+  std::string indexBuffer_;
+
+  PrivateFile runFile_;
+  std::string runName_;  // relative; empty while the run is short
+  std::string head_;     // a run's first bytes, until it reaches 1 KiB
+  std::uint64_t runOffset_ = 0;
+  RunEncoding runEncoding_ = RunEncoding::kAscii;
+
+  bool failed_ = false;
+  std::string failedPath_;
+  int failedError_ = 0;
+  std::uint64_t runs_ = 0;
+  std::uint64_t runFiles_ = 0;
+  std::uint64_t bytesOut_ = 0;
+};
+
+}  // namespace orlamo::thorough

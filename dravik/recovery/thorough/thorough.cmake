@@ -1,0 +1,17 @@
+# The thorough scanner and its output, a library of their own so the tests
+# and benchmarks can link them without the passes.
+add_library(orlamo_thorough STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/byte_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/structure_sector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_conversion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thorough_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wide_candidates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wide_run.cpp
+)
+target_include_directories(orlamo_thorough PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(orlamo_thorough PUBLIC orlamo_platform)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/thorough_tests)

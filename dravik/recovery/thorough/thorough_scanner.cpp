@@ -1,0 +1,269 @@
+#include "dravik/recovery/thorough/thorough_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dravik/recovery/thorough/byte_classes.h"
+
+namespace orlamo::thorough {
+namespace {
+
+// A byte is settled (its run known) once the units this far past it have
+// been examined: its candidates are decided and a 16-bit run starting
+// there has its head in view.
+constexpr std::uint64_t kSettleDelay = kDecideDelay + 2 * std::uint64_t{kHeadCharacters} + 1024;
+// Settled bytes are dropped from the window's front in steps of this size;
+// a few stay for the rules that look back.
+constexpr std::size_t kCompactStep = 64 * 1024;
+constexpr std::size_t kLookBehind = 8;
+constexpr std::size_t kUtf8Lookahead = 3;
+
+constexpr std::uint64_t kSnapBytes = 32;
+
+bool IsUnfitHighByte(std::uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+}  // namespace
+
+void ThoroughScanner::Feed(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
+  if (length == 0) return;
+  if (started_ && offset != next_) Finish();
+  if (!started_) {
+    started_ = true;
+    base_ = offset;
+  }
+  next_ = offset + length;
+  while (length > 0) {
+    // Sectors lie on the disk's 512-byte grid.
+    const std::uint64_t at = next_ - length;
+    const std::size_t room = kSectorBytes - static_cast<std::size_t>(at % kSectorBytes);
+    const std::size_t take = std::min(room, length);
+    std::memcpy(sector_ + sectorFill_, bytes, take);
+    sectorFill_ += take;
+    bytes += take;
+    length -= take;
+    if (take == room) TakeSector();
+  }
+  Advance(false);
+}
+
+void ThoroughScanner::TakeSector() {
+  const std::size_t at = raw_.size();
+  raw_.resize(at + sectorFill_);
+  if (sectorFill_ == kSectorBytes && IsStructureSector(sector_)) {
+    std::memset(raw_.data() + at, 0, kSectorBytes);
+  } else {
+    std::memcpy(raw_.data() + at, sector_, sectorFill_);
+  }
+  sectorFill_ = 0;
+}
+
+void ThoroughScanner::Finish() {
+  if (!started_) return;
+  if (sectorFill_ > 0) TakeSector();
+  Advance(true);
+  Reset();
+}
+
+void ThoroughScanner::Reset() {
+  raw_.clear();
+  classes_.clear();
+  classified_ = text8Done_ = utf8Until_ = unitsDone_ = settled_ = 0;
+  candidates_.Clear();
+  nextWide_.reset();
+  nextWideValidBefore_ = 0;
+  wide_ = WideState{};
+  gapPending_ = false;
+  started_ = false;
+  sectorFill_ = 0;
+}
+
+void ThoroughScanner::Advance(bool final) {
+  Classify(final);
+  ExamineUnits(final);
+  if (final) candidates_.CloseAll();
+  const std::uint64_t examined = base_ + unitsDone_;
+  const std::uint64_t limit = final ? base_ + raw_.size() : (examined > kSettleDelay ? examined - kSettleDelay : 0);
+  candidates_.DecideBefore(final ? WideCandidates::kOpen : (examined > kDecideDelay ? examined - kDecideDelay : 0));
+  Settle(limit, final);
+  Compact();
+}
+
+void ThoroughScanner::Classify(bool final) {
+  const std::size_t size = raw_.size();
+  classes_.resize(size);
+  while (classified_ < size) {
+    const std::size_t i = classified_;
+    if (!final && size - i <= kUtf8Lookahead) break;
+    const std::uint8_t b = raw_[i];
+    std::uint8_t c = StaticClasses(b);
+    if (i < utf8Until_) {
+      c |= kU8;
+    } else if (b >= 0xC2) {
+      const int n = Utf8SequenceLength(raw_.data() + i, size - i);
+      if (n > 0) {
+        utf8Until_ = i + static_cast<std::size_t>(n);
+        c |= kU8;
+      }
+    }
+    if (b >= 0x80 && !(c & kU8) && !IsUnfitHighByte(b)) c |= kForeign;
+    if (c & (kAsc | kMark | kCpText | kU8)) c |= kOk;
+    classes_[i] = c;
+    ++classified_;
+  }
+  // T8 looks one byte ahead.
+  const std::size_t end = final ? classified_ : (classified_ > 0 ? classified_ - 1 : 0);
+  for (std::size_t i = text8Done_; i < end; ++i) {
+    const std::uint8_t before2 = i >= 2 ? classes_[i - 2] : 0;
+    const std::uint8_t before1 = i >= 1 ? classes_[i - 1] : 0;
+    const std::uint8_t after1 = i + 1 < classified_ ? classes_[i + 1] : 0;
+    if (IsText8(before2, before1, classes_[i], after1)) classes_[i] |= kT8;
+  }
+  text8Done_ = std::max(text8Done_, end);
+}
+
+void ThoroughScanner::ExamineUnits(bool final) {
+  const std::size_t size = raw_.size();
+  for (; unitsDone_ + 1 < size; ++unitsDone_)
+    candidates_.Step(base_ + unitsDone_, raw_[unitsDone_], raw_[unitsDone_ + 1]);
+  if (final) unitsDone_ = size;
+}
+
+std::uint16_t ThoroughScanner::UnitAt(std::size_t j, bool bigEndian) const {
+  return bigEndian ? static_cast<std::uint16_t>((raw_[j] << 8) | raw_[j + 1])
+                   : static_cast<std::uint16_t>(raw_[j] | (raw_[j + 1] << 8));
+}
+
+void ThoroughScanner::Settle(std::uint64_t limit, bool final) {
+  limit = std::min<std::uint64_t>(limit, base_ + text8Done_);
+  const std::uint64_t decidable = final ? WideCandidates::kOpen : limit + kSettleDelay - kDecideDelay;
+  while (base_ + settled_ < limit) {
+    const std::uint64_t abs = base_ + settled_;
+    if (wide_.active) {
+      if (!SettleWide(abs, limit)) break;
+      continue;
+    }
+    if (!nextWide_ || abs >= nextWideValidBefore_ || nextWide_->entry < abs) {
+      nextWide_ = candidates_.NextOwned(abs, decidable);
+      nextWideValidBefore_ = decidable;
+    }
+    if (nextWide_ && nextWide_->entry == abs) {
+      EnterWide(abs, nextWide_->id);
+      nextWide_.reset();
+      continue;
+    }
+    // Up to the next owned unit, plain bytes.
+    std::uint64_t stop = std::min(limit, nextWideValidBefore_);
+    if (nextWide_) stop = std::min(stop, nextWide_->entry);
+    if (stop <= abs) stop = abs + 1;
+    for (std::uint64_t a = abs; a < stop; ++a) SettleByte(Index(a));
+    settled_ = Index(stop);
+  }
+  if (!final) return;
+  if (wide_.active) LeaveWide(base_ + settled_);
+  if (gapPending_) {
+    piece_.End(gapAt_, raw_[Index(gapAt_)]);
+    gapPending_ = false;
+  }
+  piece_.End(base_ + raw_.size(), 0);
+}
+
+// One unit of the owning candidate; false when its bytes are not yet in.
+bool ThoroughScanner::SettleWide(std::uint64_t abs, std::uint64_t limit) {
+  const WideCandidates::Candidate &c = candidates_.At(wide_.id);
+  if (c.end != WideCandidates::kOpen && abs + 2 > c.end) {
+    LeaveWide(abs);
+    return true;
+  }
+  if (abs + 2 > limit) return false;
+  const std::size_t j = Index(abs);
+  const std::uint16_t unit = UnitAt(j, c.bigEndian);
+  // A byte-order mark after a run's first unit begins another document.
+  if (unit == 0xFEFF && abs != wide_.runStart) {
+    const std::uint64_t id = wide_.id;
+    LeaveWide(abs);
+    EnterWide(abs, id);
+  }
+  if (wide_.kept) {
+    wideRun_.Add(unit);
+  } else {
+    SettleByte(j);
+    SettleByte(j + 1);
+  }
+  settled_ += 2;
+  return true;
+}
+
+void ThoroughScanner::EnterWide(std::uint64_t abs, std::uint64_t id) {
+  const WideCandidates::Candidate &c = candidates_.At(id);
+  // Its verdict from its head, so that a kept run's bytes never reach the
+  // 8-bit pieces.
+  KeepCounters head;
+  const std::uint64_t end = std::min(c.end, base_ + raw_.size());
+  for (std::uint64_t at = abs; at + 2 <= end && !head.HeadFull(); at += 2) {
+    const std::uint16_t unit = UnitAt(Index(at), c.bigEndian);
+    if (unit == 0xFEFF && at != abs) break;
+    head.Add(unit, {});
+  }
+  wide_ = WideState{true, id, head.KeepsText16(), abs};
+  if (!wide_.kept) return;
+  EndPiece(abs, Index(abs));
+  wideRun_.Begin(abs, c.bigEndian);
+}
+
+void ThoroughScanner::LeaveWide(std::uint64_t end) {
+  if (wide_.kept) wideRun_.End(end);
+  wide_.active = false;
+}
+
+void ThoroughScanner::EndPiece(std::uint64_t abs, std::size_t j) {
+  if (gapPending_) {
+    piece_.End(gapAt_, raw_[Index(gapAt_)]);
+    gapPending_ = false;
+    return;
+  }
+  piece_.End(abs, j < raw_.size() ? raw_[j] : 0);
+}
+
+bool ThoroughScanner::Utf8MarkAt(std::size_t j) const {
+  return raw_[j] == 0xEF && j + 2 < raw_.size() && raw_[j + 1] == 0xBB && raw_[j + 2] == 0xBF;
+}
+
+void ThoroughScanner::SettleByte(std::size_t j) {
+  const std::uint64_t abs = base_ + j;
+  const std::uint8_t b = raw_[j];
+  const std::uint8_t c = classes_[j];
+  if (c & kT8) {
+    if (piece_.Open() && Utf8MarkAt(j) && (c & kU8)) EndPiece(abs, j);
+    // One stray byte between two stretches of text is dropped.
+    gapPending_ = false;
+    if (!piece_.Open()) {
+      const std::uint8_t before = j > 0 ? raw_[j - 1] : 0;
+      piece_.Begin(abs, abs % kSectorBytes >= kSectorBytes - kSnapBytes && before != 0);
+    }
+    piece_.Add(abs, b, c);
+    return;
+  }
+  if (!piece_.Open()) return;
+  if (gapPending_ || b == 0) {
+    EndPiece(abs, j);
+    return;
+  }
+  gapPending_ = true;
+  gapAt_ = abs;
+}
+
+void ThoroughScanner::Compact() {
+  if (settled_ < kCompactStep + kLookBehind) return;
+  const std::size_t drop = settled_ - kLookBehind;
+  raw_.erase(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(drop));
+  classes_.erase(classes_.begin(), classes_.begin() + static_cast<std::ptrdiff_t>(drop));
+  base_ += drop;
+  classified_ -= drop;
+  text8Done_ -= drop;
+  utf8Until_ = utf8Until_ > drop ? utf8Until_ - drop : 0;
+  unitsDone_ -= drop;
+  settled_ -= drop;
+  candidates_.DropBefore(base_);
+}
+
+}  // namespace orlamo::thorough

@@ -1,0 +1,79 @@
+#pragma once
+// The 16-bit candidates: maximal stretches of at least 20 text units in
+// each byte order and at each byte parity, and which of them win where
+// they overlap. A candidate's score is taken over its first 4096 units, so
+// every decision is known a bounded distance after the candidate's start.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace orlamo::thorough {
+
+constexpr std::uint32_t kMinimumUnits = 20;
+// A candidate competes with those that overlap it and start within this
+// many bytes after it: two head lengths.
+constexpr std::uint64_t kRivalReach = 8192;
+// Bytes to examine past a candidate's start before deciding it: every
+// rival is then known and scored.
+constexpr std::uint64_t kDecideDelay = 20000;
+
+class WideCandidates {
+ public:
+  static constexpr std::uint64_t kOpen = ~std::uint64_t{0};
+
+  struct Candidate {
+    std::uint64_t start = 0;
+    std::uint64_t end = kOpen;  // exclusive; kOpen while it goes on
+    bool bigEndian = false;
+    bool odd = false;
+    std::uint32_t units = 0;
+    std::uint32_t spaces = 0;   // U+0020 among the head's units
+    std::uint32_t letters = 0;  // ASCII and Latin-1 letters among them
+    int verdict = -1;           // -1 undecided, 0 loses, 1 wins
+    double Score() const;
+  };
+
+  struct Owned {
+    std::uint64_t entry;  // first byte of a unit the candidate owns
+    std::uint64_t id;
+  };
+
+  // The unit of each byte order that starts at `offset` with bytes b0, b1.
+  void Step(std::uint64_t offset, std::uint8_t b0, std::uint8_t b1);
+  // Ends every open stretch after its last unit.
+  void CloseAll();
+  void Clear();
+
+  // The first unit at or after `from` owned by a winning candidate: the one
+  // that starts first among those that hold it. Only candidates that start
+  // before `decidable` are looked at; they must be decidable.
+  std::optional<Owned> NextOwned(std::uint64_t from, std::uint64_t decidable);
+  const Candidate &At(std::uint64_t id) const { return candidates_[static_cast<std::size_t>(id - firstId_)]; }
+  // Decides, in order, every candidate that starts before `decidable`.
+  void DecideBefore(std::uint64_t decidable);
+  // Forgets decided candidates that ended well before `offset`.
+  void DropBefore(std::uint64_t offset);
+
+ private:
+  struct Stream {
+    bool active = false;
+    std::uint64_t start = 0;
+    std::uint32_t units = 0;
+    std::uint32_t spaces = 0;
+    std::uint32_t letters = 0;
+    std::int64_t id = -1;  // its candidate once it has 20 units
+  };
+
+  void Extend(Stream &s, std::uint64_t offset, std::uint16_t unit, bool bigEndian);
+  void Close(Stream &s);
+  bool Wins(std::uint64_t id);
+  Candidate &Mutable(std::uint64_t id) { return candidates_[static_cast<std::size_t>(id - firstId_)]; }
+
+  Stream streams_[4];  // little-endian even, odd; big-endian even, odd
+  std::deque<Candidate> candidates_;  // in order of their start
+  std::uint64_t firstId_ = 0;
+  std::size_t decided_ = 0;  // candidates at the front that have a verdict
+};
+
+}  // namespace orlamo::thorough
