@@ -1,3 +1,5 @@
 find_package(benchmark REQUIRED)
 add_executable(orlamo_classifier_benchmark ${CMAKE_CURRENT_LIST_DIR}/classifier_benchmark.cpp)
 target_link_libraries(orlamo_classifier_benchmark PRIVATE orlamo_classifier orlamo_classifier_reference benchmark::benchmark)
+add_executable(orlamo_thorough_benchmark ${CMAKE_CURRENT_LIST_DIR}/thorough_benchmark.cpp)
+target_link_libraries(orlamo_thorough_benchmark PRIVATE orlamo_thorough orlamo_classifier_reference benchmark::benchmark)

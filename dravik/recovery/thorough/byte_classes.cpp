@@ -31,13 +31,11 @@ std::array<std::uint8_t, 256> MakeTable() {
   return table;
 }
 
-const std::array<std::uint8_t, 256> kTable = MakeTable();
-
 bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-std::uint8_t StaticClasses(std::uint8_t byte) { return kTable[byte]; }
+const std::array<std::uint8_t, 256> kStaticClasses = MakeTable();
 
 int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
   const std::uint8_t b0 = bytes[0];
@@ -57,7 +55,9 @@ int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
   return length;
 }
 
-bool IsText16(std::uint16_t unit) {
+namespace {
+
+bool Text16Rule(std::uint16_t unit) {
   const unsigned lo = unit & 0xFFu;
   const unsigned hi = unit >> 8;
   if (unit == 0xFEFF) return true;
@@ -70,5 +70,17 @@ bool IsText16(std::uint16_t unit) {
   if (hi == 0x21) return lo <= 0x5F;
   return false;
 }
+
+// One bit per unit: the rule is asked twice for every byte of the disk.
+std::array<std::uint64_t, 1024> MakeText16Bits() {
+  std::array<std::uint64_t, 1024> bits{};
+  for (unsigned u = 0; u < 0x10000; ++u)
+    if (Text16Rule(static_cast<std::uint16_t>(u))) bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+  return bits;
+}
+
+}  // namespace
+
+const std::array<std::uint64_t, 1024> kText16Bits = MakeText16Bits();
 
 }  // namespace orlamo::thorough

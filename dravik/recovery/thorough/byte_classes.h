@@ -3,6 +3,7 @@
 // byte; U8 on the UTF-8 sequence it belongs to (decoded left to right), and
 // T8 on up to two bytes before and one after it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,8 +20,11 @@ enum ByteClass : std::uint8_t {
   kCpText = 128,  // a Windows-1252 letter or common sign
 };
 
+extern const std::array<std::uint8_t, 256> kStaticClasses;
+extern const std::array<std::uint64_t, 1024> kText16Bits;
+
 // The classes that depend on the byte alone (no U8, FOREIGN, OK or T8).
-std::uint8_t StaticClasses(std::uint8_t byte);
+inline std::uint8_t StaticClasses(std::uint8_t byte) { return kStaticClasses[byte]; }
 
 // Length of the well-formed UTF-8 sequence that starts at `bytes` (2-4),
 // or 0 when none does. `available` may cut a sequence short: then the
@@ -39,6 +43,6 @@ inline bool IsText8(std::uint8_t before2, std::uint8_t before1, std::uint8_t sel
 inline bool IsSeed(std::uint8_t classes) { return (classes & (kAsc | kMark | kU8)) != 0; }
 
 // A 16-bit text unit: the value is lo | hi << 8.
-bool IsText16(std::uint16_t unit);
+inline bool IsText16(std::uint16_t unit) { return (kText16Bits[unit >> 6] >> (unit & 63)) & 1; }
 
 }  // namespace orlamo::thorough

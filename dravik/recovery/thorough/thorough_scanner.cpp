@@ -123,8 +123,16 @@ void ThoroughScanner::Classify(bool final) {
 
 void ThoroughScanner::ExamineUnits(bool final) {
   const std::size_t size = raw_.size();
-  for (; unitsDone_ + 1 < size; ++unitsDone_)
-    candidates_.Step(base_ + unitsDone_, raw_[unitsDone_], raw_[unitsDone_ + 1]);
+  for (; unitsDone_ + 1 < size; ++unitsDone_) {
+    const std::uint8_t b0 = raw_[unitsDone_];
+    const std::uint8_t b1 = raw_[unitsDone_ + 1];
+    const std::uint64_t abs = base_ + unitsDone_;
+    // Most bytes of a disk start no unit in either order.
+    if (!candidates_.Active(abs) && !IsText16(static_cast<std::uint16_t>(b0 | (b1 << 8))) &&
+        !IsText16(static_cast<std::uint16_t>((b0 << 8) | b1)))
+      continue;
+    candidates_.Step(abs, b0, b1);
+  }
   if (final) unitsDone_ = size;
 }
 
@@ -155,7 +163,7 @@ void ThoroughScanner::Settle(std::uint64_t limit, bool final) {
     std::uint64_t stop = std::min(limit, nextWideValidBefore_);
     if (nextWide_) stop = std::min(stop, nextWide_->entry);
     if (stop <= abs) stop = abs + 1;
-    for (std::uint64_t a = abs; a < stop; ++a) SettleByte(Index(a));
+    SettlePlain(Index(abs), Index(stop));
     settled_ = Index(stop);
   }
   if (!final) return;
@@ -222,6 +230,46 @@ void ThoroughScanner::EndPiece(std::uint64_t abs, std::size_t j) {
     return;
   }
   piece_.End(abs, j < raw_.size() ? raw_[j] : 0);
+}
+
+void ThoroughScanner::SettlePlain(std::size_t from, std::size_t to) {
+  std::size_t j = from;
+  while (j < to) {
+    if (!piece_.Open()) {
+      // Between pieces only a text byte matters; a piece that cannot pass
+      // the keep tests is stepped over whole.
+      while (j < to && !(classes_[j] & kT8)) ++j;
+      if (j == to) break;
+      j = SkipHopelessPiece(j, to);
+      if (j == to || !(classes_[j] & kT8)) continue;
+    }
+    SettleByte(j);
+    ++j;
+  }
+}
+
+// Where the piece that would start at `j` ends (its first byte not in it),
+// when that piece lies before `to` and holds no row of 16 seed bytes:
+// nothing of it could be kept. Else `j`.
+std::size_t ThoroughScanner::SkipHopelessPiece(std::size_t j, std::size_t to) const {
+  constexpr std::uint32_t kSeedRow = 16;
+  std::uint32_t row = 0;
+  std::size_t k = j;
+  while (k < to) {
+    const std::uint8_t c = classes_[k];
+    if (c & kT8) {
+      row = IsSeed(c) ? row + 1 : 0;
+      if (row >= kSeedRow) return j;
+      ++k;
+      continue;
+    }
+    if (raw_[k] == 0) return k;
+    // A single non-NUL byte before another text byte joins the two.
+    if (k + 1 >= to) return j;
+    if (!(classes_[k + 1] & kT8)) return k;
+    ++k;
+  }
+  return j;
 }
 
 bool ThoroughScanner::Utf8MarkAt(std::size_t j) const {

@@ -41,6 +41,8 @@ class ThoroughScanner {
   void EnterWide(std::uint64_t abs, std::uint64_t id);
   void LeaveWide(std::uint64_t end);
   void SettleByte(std::size_t j);
+  void SettlePlain(std::size_t from, std::size_t to);
+  std::size_t SkipHopelessPiece(std::size_t j, std::size_t to) const;
   void EndPiece(std::uint64_t abs, std::size_t j);
   bool Utf8MarkAt(std::size_t j) const;
   std::uint16_t UnitAt(std::size_t j, bool bigEndian) const;

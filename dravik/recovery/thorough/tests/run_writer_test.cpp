@@ -1,0 +1,145 @@
+#include "dravik/recovery/thorough/run_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dravik/recovery/thorough/tests/recording_sink.h"
+#include "dravik/recovery/thorough/thorough_scanner.h"
+#include "tests/support/temp_dir.h"
+
+namespace orlamo::thorough {
+namespace {
+
+using orlamo::testing::ReadFileBytes;
+using orlamo::testing::TempDir;
+
+const std::string kLine = "Thank you for your letter of the third; the survey is finished.\r\n";
+
+std::string Lines(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += kLine;
+  return out;
+}
+
+void ScanInto(RunWriter &writer, const std::string &disk, std::uint64_t offset) {
+  ThoroughScanner scanner(writer);
+  scanner.Feed(offset, reinterpret_cast<const std::uint8_t *>(disk.data()), disk.size());
+  scanner.Finish();
+}
+
+std::vector<std::vector<std::string>> IndexRows(const std::string &path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadFileBytes(path));
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+unsigned ModeOf(const std::string &path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 0777;
+}
+
+constexpr std::uint64_t kTwoGiB = std::uint64_t{2} << 30;
+
+// A long run gets its own file in the folder of its GiB, a short one goes
+// to small-runs.txt; the index says where each lies on the disk and in
+// which file, and nothing is readable by others.
+TEST(RunWriter, WritesRunFilesSmallRunsAndIndex) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  std::string disk(8192, '\0');
+  const std::string longText = Lines(20);
+  const std::string shortText = "A short note: call the plumber on Monday.\n";
+  disk.replace(512, longText.size(), longText);
+  disk.replace(4096 + 7, shortText.size(), shortText);
+  RunWriter writer(dir.Folder());
+  ASSERT_TRUE(writer.Open());
+  ScanInto(writer, disk, kTwoGiB);
+  ASSERT_TRUE(writer.Close());
+
+  const std::string runFile = "text/g0002/O000080000200-ascii.txt";
+  EXPECT_EQ(RunFileName(kTwoGiB + 512, RunEncoding::kAscii), runFile);
+  EXPECT_EQ(ReadFileBytes(dir.File(runFile)), longText);
+  EXPECT_EQ(ReadFileBytes(dir.File(kSmallRunsName)), shortText);
+
+  const auto rows = IndexRows(dir.File(kIndexFileName));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"offset", "end", "sector", "enc", "kind", "bytes_out", "lines", "file",
+                                               "file_offset", "preview"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{std::to_string(kTwoGiB + 512),
+                                               std::to_string(kTwoGiB + 512 + longText.size()),
+                                               std::to_string((kTwoGiB + 512) / 512), "ascii", "plain",
+                                               std::to_string(longText.size()), "20", runFile, "0",
+                                               kLine.substr(0, 60)}));
+  EXPECT_EQ(rows[2][0], std::to_string(kTwoGiB + 4096 + 7));
+  EXPECT_EQ(rows[2][7], kSmallRunsName);
+  EXPECT_EQ(rows[2][8], "0");
+  EXPECT_EQ(writer.Runs(), 2u);
+  EXPECT_EQ(writer.RunFiles(), 1u);
+
+  for (const std::string file : {runFile, std::string(kSmallRunsName), std::string(kIndexFileName)}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(ModeOf(dir.File(file)), 0600u);
+  }
+  EXPECT_EQ(ModeOf(dir.File("text/g0002")), 0700u);
+}
+
+// The file is named from the run's head; a Windows-1252 letter after it
+// renames it, so the name never lies about the bytes.
+TEST(RunWriter, RenamesARunWhoseEncodingShowsLate) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string text = Lines(30) + "Le caf\xE9 est ferm\xE9 le dimanche.\n";
+  std::string disk(8192, '\0');
+  disk.replace(0, text.size(), text);
+  RunWriter writer(dir.Folder());
+  ASSERT_TRUE(writer.Open());
+  ScanInto(writer, disk, 0);
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(ReadFileBytes(dir.File("text/g0000/O000000000000-cp1252.txt")), text);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("text/g0000/O000000000000-ascii.txt")));
+  EXPECT_EQ(IndexRows(dir.File(kIndexFileName))[1][7], "text/g0000/O000000000000-cp1252.txt");
+}
+
+// Short runs follow each other in small-runs.txt; each index line points
+// at its own start there.
+TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string first = "The first short note of the day.\n";
+  const std::string second = "Another short note, written later.\n";
+  std::string disk(4096, '\0');
+  disk.replace(100, first.size(), first);
+  disk.replace(2000, second.size(), second);
+  RunWriter writer(dir.Folder());
+  ASSERT_TRUE(writer.Open());
+  ScanInto(writer, disk, 0);
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(ReadFileBytes(dir.File(kSmallRunsName)), first + second);
+  const auto rows = IndexRows(dir.File(kIndexFileName));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][8], "0");
+  EXPECT_EQ(rows[2][8], std::to_string(first.size()));
+}
+
+TEST(RunWriter, ReportsADestinationItCannotWrite) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  RunWriter writer(dir.Folder() + "missing/");
+  EXPECT_FALSE(writer.Open());
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_EQ(writer.FailedPath(), dir.Folder() + "missing/text");
+  EXPECT_EQ(writer.FailedError(), ENOENT);
+}
+
+}  // namespace
+}  // namespace orlamo::thorough
