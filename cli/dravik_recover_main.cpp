@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/index_command.h"
 #include "cli/list_command.h"
 #include "cli/pass_commands.h"
 #include "common/message_table.h"
@@ -25,6 +26,8 @@ struct Arguments {
   std::vector<std::string> drives;
   std::string destination;
   bool yes = false;
+  bool thorough = false;
+  std::string grep;
   int disk = 0;
   std::string item;
   std::optional<std::string> start;
@@ -43,6 +46,9 @@ void AddPassOptions(CLI::App &command, Arguments &args) {
   command.add_option("--dest", args.destination, "Folder that receives recoveredtxt.txt and recoveredword.doc")
       ->required();
   command.add_flag("--yes", args.yes, "Start without asking");
+  command.add_flag("--thorough", args.thorough,
+                   "Thorough mode: every text run in a file of its own under DEST/text, with DEST/index.tsv "
+                   "saying where on the disk each lay");
 }
 
 // Every given drive must open read-only before anything else happens.
@@ -87,6 +93,11 @@ int main(int argc, char **argv) {
   range->add_option("--end", args.end, "End sector (default: the item's size)");
   AddPassOptions(*range, args);
   AddCommonOptions(*range, args);
+  CLI::App *index = app.add_subcommand("index", "Show the index of a thorough pass as a table");
+  index->add_option("DEST", args.destination, "Folder a thorough pass wrote into")->required();
+  index->add_option("--grep", args.grep,
+                    "Only the runs whose text holds TEXT (in any of their encodings, ASCII letters in either "
+                    "case), with the file and line where it stands");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -94,11 +105,12 @@ int main(int argc, char **argv) {
     return status == 0 ? 0 : kExitUsage;
   }
 
+  if (index->parsed()) return RunIndexCommand(args.destination, args.grep, stdout, stderr);
   if (!CheckGivenDrives(args.drives)) return kExitUsage;
   const int language = args.language ? *args.language : LanguageFromSettingsOr(kEnglish);
   PhysicalDrives drives(DrivePaths(args.drives));
   if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
-  const PassRequest request{args.destination, MakeTerminal(args, language)};
+  const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough};
   if (safe->parsed()) return RunSafeCommand(drives, args.disk, request);
   return RunRangeCommand(drives, args.item, args.start, args.end, request);
 }

@@ -8,6 +8,7 @@
 #include "dravik/disk/drive_information.h"
 #include "dravik/recovery/range_pass.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
+#include "dravik/recovery/thorough/thorough_pass.h"
 #include "dravik/recovery/whole_disk_pass.h"
 
 namespace orlamo {
@@ -61,7 +62,7 @@ int RunSafeCommand(PhysicalDrives &drives, int disk, const PassRequest &request)
   }
   TerminalWindow window(request.terminal);
   window.Select(*item);
-  return RunPass(drives, window, *folder, err, RunWholeDiskPass);
+  return RunPass(drives, window, *folder, err, request.thorough ? thorough::RunThoroughDiskPass : RunWholeDiskPass);
 }
 
 int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const std::optional<std::string> &start,
@@ -87,7 +88,7 @@ int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const s
   const MessageAnswer answer = window.ShowMessage(
       texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()), MessageButtons::kYesNo);
   if (answer != MessageAnswer::kYes) return DeclinedStatus(window, err);
-  return RunPass(drives, window, *folder, err, RunRangePass);
+  return RunPass(drives, window, *folder, err, request.thorough ? thorough::RunThoroughRangePass : RunRangePass);
 }
 
 }  // namespace orlamo

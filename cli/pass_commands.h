@@ -12,6 +12,7 @@ namespace orlamo {
 struct PassRequest {
   std::string destination;  // as given; checked before anything is read
   TerminalOptions terminal;
+  bool thorough = false;  // text runs in files of their own with an index, instead of the two files
 };
 
 // The whole-disk pass on "Hard disk 0x8<disk>".

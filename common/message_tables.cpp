@@ -314,4 +314,70 @@ const MessageTable kFolderPickerTitle = {
     "Set directory",
 };
 
+const MessageTable kThoroughRunsLine = {
+    "",
+    "Text runs saved: %d",
+    "Passages de texte enregistrés : %d",
+    "Gespeicherte Textabschnitte: %d",
+    "Brani di testo salvati: %d",
+    "Fragmentos de texto guardados: %d",
+    "Fragmente de text salvate: %d",
+};
+
+// Runs, kilobytes, the destination folder.
+const MessageTable kThoroughCompleted = {
+    "",
+    "Thorough pass completed. %d text runs, %d KB, saved in %s (list with places on the disk: index.tsv)",
+    "Analyse approfondie terminée. %d passages de texte, %d Ko, enregistrés dans %s (liste avec les "
+    "emplacements sur le disque : index.tsv)",
+    "Gründliche Suche abgeschlossen. %d Textabschnitte, %d KB, gespeichert in %s (Liste mit den Stellen auf "
+    "der Platte: index.tsv)",
+    "Analisi approfondita completata. %d brani di testo, %d KB, salvati in %s (elenco con le posizioni sul "
+    "disco: index.tsv)",
+    "Análisis a fondo terminado. %d fragmentos de texto, %d KB, guardados en %s (lista con las posiciones en "
+    "el disco: index.tsv)",
+    "Analiza amănunțită s-a terminat. %d fragmente de text, %d KB, salvate în %s (lista cu pozițiile pe disc: "
+    "index.tsv)",
+};
+
+const MessageTable kThoroughAborted = {
+    "",
+    "Thorough pass stopped. %d text runs, %d KB, saved in %s (list with places on the disk: index.tsv)",
+    "Analyse approfondie interrompue. %d passages de texte, %d Ko, enregistrés dans %s (liste avec les "
+    "emplacements sur le disque : index.tsv)",
+    "Gründliche Suche abgebrochen. %d Textabschnitte, %d KB, gespeichert in %s (Liste mit den Stellen auf "
+    "der Platte: index.tsv)",
+    "Analisi approfondita interrotta. %d brani di testo, %d KB, salvati in %s (elenco con le posizioni sul "
+    "disco: index.tsv)",
+    "Análisis a fondo interrumpido. %d fragmentos de texto, %d KB, guardados en %s (lista con las posiciones "
+    "en el disco: index.tsv)",
+    "Analiza amănunțită a fost oprită. %d fragmente de text, %d KB, salvate în %s (lista cu pozițiile pe "
+    "disc: index.tsv)",
+};
+
+// The file and the system's reason.
+const MessageTable kThoroughWriteError = {
+    "",
+    "Cannot write %s: %s. The pass has stopped; what was saved so far stays.",
+    "Impossible d'écrire %s : %s. L'analyse s'est arrêtée ; ce qui a été enregistré reste.",
+    "%s kann nicht geschrieben werden: %s. Die Suche wurde beendet; das bisher Gespeicherte bleibt erhalten.",
+    "Impossibile scrivere %s: %s. L'analisi si è fermata; quanto salvato finora resta.",
+    "No se puede escribir %s: %s. El análisis se ha detenido; lo guardado hasta ahora se conserva.",
+    "Nu se poate scrie %s: %s. Analiza s-a oprit; ce s-a salvat până acum rămâne.",
+};
+
+const MessageTable kThoroughModeText = {
+    "",
+    "Thorough mode. Every line of text back, each piece in its own file with its place on the disk.",
+    "Mode approfondi. Chaque ligne de texte retrouvée, chaque passage dans son propre fichier avec sa place "
+    "sur le disque.",
+    "Gründlicher Modus. Jede Textzeile zurück, jeder Abschnitt in einer eigenen Datei mit seiner Stelle auf "
+    "der Platte.",
+    "Modalità approfondita. Ogni riga di testo recuperata, ogni brano nel proprio file con la sua posizione "
+    "sul disco.",
+    "Modo a fondo. Cada línea de texto recuperada, cada fragmento en su propio archivo con su posición en el "
+    "disco.",
+    "Mod amănunțit. Fiecare rând de text recuperat, fiecare fragment în fișierul lui, cu poziția pe disc.",
+};
+
 }  // namespace orlamo::texts

@@ -30,6 +30,13 @@ extern const MessageTable kAborted;
 extern const MessageTable kPercentLine;
 extern const MessageTable kRangeError;
 
+// Thorough mode.
+extern const MessageTable kThoroughRunsLine;
+extern const MessageTable kThoroughCompleted;
+extern const MessageTable kThoroughAborted;
+extern const MessageTable kThoroughWriteError;
+extern const MessageTable kThoroughModeText;
+
 // Drive information.
 extern const MessageTable kCapacityLine;
 extern const MessageTable kSectorsLine;

@@ -69,13 +69,9 @@ def eight_bit(text):
 def word_file(rng, lines):
     """A word processor's file: a binary header, the text with paragraph
     marks (CR, cell marks, line breaks) from offset 0x600, binary after it."""
-    body, encoding = eight_bit("")
+    _, encoding = eight_bit("".join(lines))
     marks = [b"\r", b"\r", b"\r", b"\x07", b"\x0b"]
-    parts = []
-    for line in lines:
-        data, encoding = eight_bit(line)
-        parts.append(data + rng.choice(marks))
-    body = b"".join(parts)
+    body = b"".join(line.encode(encoding) + rng.choice(marks) for line in lines)
     header = rng.randbytes(0x200) + bytes(0x400)
     trailer = bytes(0x200) + rng.randbytes(0x400)
     return header + body + trailer, encoding

@@ -8,7 +8,9 @@ add_library(orlamo_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/safe_mode_drive_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stretch_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_disk_pass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thorough/scanner_feed.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thorough/thorough_pass.cpp
 )
 target_include_directories(orlamo_recovery PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)
-target_link_libraries(orlamo_recovery PUBLIC orlamo_classifier orlamo_disk orlamo_common Threads::Threads)
+target_link_libraries(orlamo_recovery PUBLIC orlamo_classifier orlamo_thorough orlamo_disk orlamo_common Threads::Threads)

@@ -1,0 +1,181 @@
+#include "dravik/recovery/thorough/thorough_pass.h"
+
+#include <cstring>
+#include <optional>
+
+#include "common/count_format.h"
+#include "common/format_text.h"
+#include "common/message_tables.h"
+#include "dravik/recovery/pass_report.h"
+#include "dravik/recovery/range_pass.h"
+#include "dravik/recovery/thorough/run_writer.h"
+#include "dravik/recovery/thorough/scanner_feed.h"
+#include "dravik/recovery/whole_disk_pass.h"
+
+namespace orlamo::thorough {
+namespace {
+
+// Past the device's end, or on a disk whose size is unknown, this many
+// failed blocks in a row end the pass; inside the disk a bad stretch never
+// does. The same rule as the whole-disk pass.
+constexpr int kFailureLimit = 10;
+
+struct Output {
+  explicit Output(const std::string &folder) : writer(folder), scanner(writer) {}
+  RunWriter writer;
+  ThoroughScanner scanner;
+};
+
+void ShowWriteFailure(WindowSide &window, const RunWriter &writer) {
+  const std::string text = FormatText(PickText(texts::kThoroughWriteError, window.LanguageNumber()),
+                                      writer.FailedPath().c_str(), std::strerror(writer.FailedError()));
+  window.ShowMessage(texts::kCaption, text, MessageButtons::kOk);
+}
+
+PassOutcome NothingSelected(PassContext &pass) {
+  WindowSide &window = pass.window;
+  window.ShowMessage(texts::kCaption, PickText(texts::kNothingSelected, window.LanguageNumber()),
+                     MessageButtons::kOk);
+  window.SetProgress(0, false);
+  window.ReturnToDrivePage();
+  pass.state.stopRequested = false;
+  pass.state.running = false;
+  return PassOutcome::kNothingSelected;
+}
+
+void BeginState(PassState &state) {
+  state.running = true;
+  state.ResetTotals();
+  state.stopRequested = false;
+  state.aborted = false;
+}
+
+// The writer's totals stand for the text kilobytes of the status box.
+void ShowStatus(PassContext &pass, const Output &out, std::uint64_t sectors, const std::optional<std::string> &lead) {
+  pass.state.textBytes = static_cast<double>(out.writer.BytesOut());
+  ShowBlockStatus(pass.window, pass.state, pass.clock(), static_cast<long long>(sectors), lead);
+  pass.window.PumpOneMessage();
+}
+
+// Ends the scan and the files and shows the closing report, or the failure.
+PassOutcome Finish(PassContext &pass, Output &out) {
+  out.scanner.Finish();
+  out.writer.Close();
+  pass.state.running = false;
+  pass.state.textBytes = static_cast<double>(out.writer.BytesOut());
+  if (out.writer.Failed()) {
+    ShowWriteFailure(pass.window, out.writer);
+    return PassOutcome::kOutputFailed;
+  }
+  pass.state.stopRequested = true;
+  pass.window.ShowReport(ThoroughReportText(pass.state.aborted, out.writer.Runs(), out.writer.BytesOut(),
+                                            pass.destinationFolder, pass.window.LanguageNumber()));
+  return pass.state.aborted ? PassOutcome::kAborted : PassOutcome::kCompleted;
+}
+
+bool OpenOutput(PassContext &pass, Output &out) {
+  if (out.writer.Open()) return true;
+  pass.state.running = false;
+  ShowWriteFailure(pass.window, out.writer);
+  return false;
+}
+
+void SweepDisk(PassContext &pass, std::uint16_t drive, const std::optional<std::uint64_t> &endSector, Output &out) {
+  DriveDescriptor base;
+  base.drive = drive;
+  ScannerFeed feed(pass.drives.Handles(), base, pass.window);
+  std::uint64_t position = 0;
+  std::uint64_t processed = 0;
+  int failures = 0;
+  while (!pass.state.stopRequested && !out.writer.Failed() && position <= 0xFFFFFFFFu) {
+    const ScannerFeed::Fed fed = feed.Feed(static_cast<std::uint32_t>(position), kBlockSectors, out.scanner);
+    const bool pastEnd = !endSector || position >= *endSector;
+    position += kBlockSectors;
+    if (!fed.whole) {
+      // A failed block counts twice; only past the end do failures end it.
+      failures += 1;
+      if (failures > kFailureLimit && pastEnd) break;
+      failures += 1;
+      if (fed.arrived == 0) continue;
+    } else {
+      failures = 0;
+    }
+    processed += fed.arrived;
+    const std::string runs = FormatCounts(PickText(texts::kThoroughRunsLine, pass.window.LanguageNumber()),
+                                          static_cast<long long>(out.writer.Runs()));
+    ShowStatus(pass, out, processed, runs);
+  }
+}
+
+}  // namespace
+
+std::string ThoroughReportText(bool aborted, std::uint64_t runs, std::uint64_t bytes, const std::string &folder,
+                               int language) {
+  const MessageTable &table = aborted ? texts::kThoroughAborted : texts::kThoroughCompleted;
+  return FormatCounts(PickText(table, language), static_cast<long long>(runs), Kilobytes(static_cast<double>(bytes)),
+                      folder.c_str());
+}
+
+PassOutcome RunThoroughDiskPass(PassContext &pass) {
+  WindowSide &window = pass.window;
+  BeginState(pass.state);
+  window.SetProgress(0, false);
+  const std::optional<TreeItem> item = window.SelectedTreeItem();
+  if (!item || item->text.empty() || !item->descriptor) return NothingSelected(pass);
+  const std::optional<std::uint16_t> drive = DriveNumberFromItemText(item->text);
+  BlockDevice *device = drive ? pass.drives.Device(*drive) : nullptr;
+  if (device == nullptr) return NothingSelected(pass);
+  const MessageAnswer answer =
+      window.ShowMessage(texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()),
+                         MessageButtons::kYesNo);
+  if (answer != MessageAnswer::kYes) {
+    pass.state.running = false;
+    return PassOutcome::kDeclined;
+  }
+  Output out(pass.destinationFolder);
+  if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
+  pass.state.startTime = pass.clock();
+  std::optional<std::uint64_t> endSector;
+  if (const std::optional<std::uint64_t> bytes = device->SizeInBytes()) endSector = *bytes / kSectorSize;
+  SweepDisk(pass, *drive, endSector, out);
+  return Finish(pass, out);
+}
+
+PassOutcome RunThoroughRangePass(PassContext &pass) {
+  WindowSide &window = pass.window;
+  BeginState(pass.state);
+  const std::optional<TreeItem> item = window.SelectedTreeItem();
+  if (!item || item->text.empty() || !item->descriptor) return NothingSelected(pass);
+  const DriveDescriptor descriptor = *item->descriptor;
+  const std::optional<RangePlan> plan = PlanRange(descriptor, window.RangeStartText(), window.RangeEndText());
+  if (!plan) {
+    window.SetProgress(0, false);
+    window.ReturnToDrivePage();
+    window.ShowMessage(texts::kCaption, PickText(texts::kRangeError, window.LanguageNumber()), MessageButtons::kOk);
+    pass.state.running = false;
+    return PassOutcome::kRangeError;
+  }
+  Output out(pass.destinationFolder);
+  if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
+  pass.state.startTime = pass.clock();
+  ScannerFeed feed(pass.drives.Handles(), descriptor, window);
+  // Exactly the range: the scanner needs no sectors beyond it.
+  const std::uint64_t end = std::uint64_t{plan->start} + plan->count;
+  std::uint64_t blocks = 0;
+  for (std::uint64_t position = plan->start; position < end && !pass.state.stopRequested && !out.writer.Failed();
+       position += kBlockSectors) {
+    const auto sectors = static_cast<std::uint32_t>(std::min<std::uint64_t>(kBlockSectors, end - position));
+    feed.Feed(static_cast<std::uint32_t>(position - descriptor.ntRelativeSectors), sectors, out.scanner);
+    blocks += 1;
+    const float percentage = RangePercentage(blocks, plan->count);
+    ShowStatus(pass, out, position + sectors - plan->start,
+               FormatText(PickText(texts::kPercentLine, window.LanguageNumber()), static_cast<double>(percentage)));
+    window.SetProgress(static_cast<int>(percentage), true);
+  }
+  const PassOutcome outcome = Finish(pass, out);
+  window.SetProgress(0, false);
+  window.ReturnToDrivePage();
+  return outcome;
+}
+
+}  // namespace orlamo::thorough
