@@ -5,7 +5,7 @@
 set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcli11-dev libblkid-dev fdisk dosfstools mtools e2fsprogs
-util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core"
+util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core python3"
 if [ "${1:-}" = packaging ]; then
     packages="$packages dpkg-dev debhelper fakeroot lintian desktop-file-utils"
 fi

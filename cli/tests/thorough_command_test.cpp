@@ -1,0 +1,196 @@
+// dravik-recover --thorough and dravik-recover index, end to end, on a
+// generated damaged disk and on small images built byte by byte.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "cli/tests/program_run.h"
+
+namespace orlamo::testing {
+namespace {
+
+const std::string kProgram = DRAVIK_RECOVER_PATH;
+const std::string kImageScript = SAMPLE_IMAGE_SCRIPT;
+const std::string kGenerator = DAMAGED_IMAGE_GENERATOR;
+const std::string kScorer = RECALL_SCORER;
+
+class ThoroughCommandTest : public ::testing::Test {
+ protected:
+  ProgramResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), kProgram);
+    return RunProgram(args, scratch);
+  }
+  TempDir scratch;
+  TempDir dest;
+};
+
+// Writes `pieces` at their offsets into an image of `bytes` zero bytes.
+void WriteImage(const std::string &path, std::size_t bytes, const std::vector<std::pair<std::size_t, std::string>> &pieces) {
+  std::string image(bytes, '\0');
+  for (const auto &[at, text] : pieces) image.replace(at, text.size(), text);
+  std::ofstream(path, std::ios::binary) << image;
+}
+
+std::string Wide(const std::string &latin1) {
+  std::string out;
+  for (char c : latin1) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+unsigned ModeOf(const std::string &path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+// The figures the scorer prints: recall, then junk.
+std::pair<double, double> Score(const std::string &manifest, const std::string &dest, const TempDir &scratch) {
+  const ProgramResult scored = RunProgram({"/usr/bin/python3", kScorer, manifest, dest, "--missed", "20"}, scratch);
+  std::smatch m;
+  const std::regex figures("recall ([0-9.]+) .*junk ([0-9.]+) ");
+  if (scored.status != 0 || !std::regex_search(scored.out, m, figures)) {
+    ADD_FAILURE() << scored.out << scored.err;
+    return {0, 1};
+  }
+  std::cout << scored.out;
+  return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// A damaged-table disk with documents in six languages and seven forms, a
+// third deleted, some fragmented: nearly every line comes back whole, in
+// files only their owner can read, and the image is left as it was.
+TEST_F(ThoroughCommandTest, SafePassBringsBackTheDocumentsLines) {
+  const std::string image = scratch.File("damaged.img");
+  const std::string manifest = scratch.File("manifest.json");
+  const ProgramResult made = RunProgram({"/usr/bin/python3", kGenerator, image, "6", manifest, "--seed", "3"}, scratch);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string before = ReadFileBytes(image);
+  const ProgramResult result = Run({"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(LastLine(result.out).rfind("Thorough pass completed. ", 0), 0u) << result.out;
+  EXPECT_NE(result.out.find(" saved in " + dest.Path() + "/ "), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("Text runs saved: "), std::string::npos);
+  const auto [recall, junk] = Score(manifest, dest.Path(), scratch);
+  EXPECT_GE(recall, 0.99);
+  EXPECT_LE(junk, 0.01);
+  EXPECT_EQ(ReadFileBytes(image), before);
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(dest.Path())) {
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(ModeOf(entry.path().string()), entry.is_directory() ? 0700u : 0600u);
+  }
+}
+
+// The range of the first partition: its documents, nothing from the third.
+TEST_F(ThoroughCommandTest, RangePassStaysInsideTheItem) {
+  const std::string image = scratch.File("sample.img");
+  ASSERT_EQ(std::system(("bash " + kImageScript + " --keep-table " + image).c_str()), 0);
+  const ProgramResult result =
+      Run({"range", "--thorough", "--item", "FAT16 Disk 1 on Hard Disk 1", "--dest", dest.Path(), "--yes", image});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const ProgramResult all = Run({"index", dest.Path()});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(Run({"index", dest.Path(), "--grep", "north field"}).status, 0);
+  EXPECT_EQ(Run({"index", dest.Path(), "--grep", "aceitunas"}).status, 1);
+  // Every run lies inside the partition's bytes (sectors 2048 to 10240).
+  std::ifstream index(dest.File("index.tsv"));
+  std::string line;
+  std::getline(index, line);
+  int rows = 0;
+  while (std::getline(index, line)) {
+    const std::uint64_t offset = std::stoull(line.substr(0, line.find('\t')));
+    EXPECT_GE(offset, 2048u * 512);
+    EXPECT_LT(offset, 10240u * 512);
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+struct GrepCase {
+  const char *name;
+  const char *needle;
+  const char *file;  // the file the hit names
+  const char *line;  // the line shown, as UTF-8
+};
+
+// Runs in Windows-1252, UTF-8 and 16-bit text; the needle is typed once,
+// in UTF-8, and found in each with its file and line number.
+TEST_F(ThoroughCommandTest, IndexGrepFindsTextInEveryEncoding) {
+  const std::string image = scratch.File("bytes.img");
+  std::string letter;
+  for (int i = 0; i < 20; ++i) letter += "Dear Mrs Halloway, the survey of the north field is finished today.\r\n";
+  letter += "Le caf\xE9 du march\xE9 ferme \xE0 midi, dit la lettre de Mrs Halloway.\r\n";
+  const std::string utf8 = "Der Kassenwart berichtet \xC3\xBC" "ber die Beitr\xC3\xA4ge des Jahres.\n";
+  const std::string wide = Wide("Notes for the annual report: the orchard produced three tonnes of apples.\r\n");
+  WriteImage(image, 64 * 1024, {{4096, letter}, {16384, utf8}, {20480, wide}});
+  ASSERT_EQ(Run({"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image}).status, 0);
+
+  const GrepCase cases[] = {
+      {"cp1252-accent", "caf\xC3\xA9 du MARCH\xC3\xA9", "text/g0000/O000000001000-cp1252.txt:21: ",
+       "Le caf\xC3\xA9 du march\xC3\xA9 ferme \xC3\xA0 midi, dit la lettre de Mrs Halloway."},
+      {"utf8-accent", "beitr\xC3\xA4ge", "text/small-runs.txt:1: ",
+       "Der Kassenwart berichtet \xC3\xBC" "ber die Beitr\xC3\xA4ge des Jahres."},
+      {"utf16-ascii-case", "ANNUAL Report", "text/small-runs.txt:2: ",
+       "Notes for the annual report: the orchard produced three tonnes of apples."},
+  };
+  for (const GrepCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = Run({"index", dest.Path(), "--grep", c.needle});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(std::string(c.file) + c.line + "\n"), std::string::npos) << result.out;
+  }
+  const ProgramResult both = Run({"index", dest.Path(), "--grep", "halloway"});
+  EXPECT_NE(both.out.find("1 runs hold"), std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("O000000001000-cp1252.txt:1: Dear Mrs Halloway"), std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("O000000001000-cp1252.txt:21: "), std::string::npos) << both.out;
+
+  const ProgramResult table = Run({"index", dest.Path()});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_NE(table.out.find("       0.004  cp1252   plain    1.4 KiB  Dear Mrs Halloway, the survey"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("       0.020  utf16le  plain       75 B  Notes for the annual report"), std::string::npos)
+      << table.out;
+}
+
+TEST_F(ThoroughCommandTest, IndexOfAFolderWithoutOne) {
+  const ProgramResult result = Run({"index", dest.Path()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("index.tsv"), std::string::npos) << result.err;
+}
+
+// A destination the run files cannot be written into ends the pass with
+// status 1 and a message naming the file, before anything is read.
+TEST_F(ThoroughCommandTest, UnwritableOutputEndsWithStatusOne) {
+  const std::string image = scratch.File("bytes.img");
+  WriteImage(image, 8192, {{0, "Some text on the disk, long enough to be kept as a run.\n"}});
+  std::ofstream(dest.File("text")) << "a file where the folder should be";
+  const ProgramResult result = Run({"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Cannot write " + dest.File("text") + ": Not a directory"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find("Thorough pass completed"), std::string::npos);
+}
+
+TEST_F(ThoroughCommandTest, InterruptIsAConfirmedStop) {
+  const std::string image = scratch.File("large.img");
+  ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
+  ProgramRun run({kProgram, "safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image}, scratch);
+  while (run.ErrSoFar().find("Current sector") == std::string::npos && !run.Ended())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(run.Ended()) << run.ErrSoFar();
+  ASSERT_EQ(::kill(run.Pid(), SIGINT), 0);
+  const ProgramResult result = run.Wait();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(LastLine(result.out).rfind("Thorough pass stopped. 0 text runs, 0 KB, saved in ", 0), 0u) << result.out;
+}
+
+}  // namespace
+}  // namespace orlamo::testing
