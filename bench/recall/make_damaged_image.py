@@ -6,7 +6,7 @@ without a byte-order mark), binary files between them, some documents
 fragmented, a third of them deleted, and then the partition table wrecked.
 Writes a manifest (JSON) of every document's lines for score_recall.py.
 
-Usage: make_damaged_image.py IMAGE MEBIBYTES MANIFEST [--seed N]
+Usage: make_damaged_image.py IMAGE MEBIBYTES MANIFEST [--seed N] [--share PERCENT]
 Needs sfdisk, mkfs.vfat, mmd, mcopy and mdel.
 """
 import argparse
@@ -132,6 +132,7 @@ def main():
     parser.add_argument("mebibytes", type=int)
     parser.add_argument("manifest")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--share", type=int, default=45, help="percent of each partition filled with files")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     total = args.mebibytes * 2048
@@ -155,7 +156,7 @@ def main():
     documents = []
     with tempfile.TemporaryDirectory() as work:
         for number, p in enumerate(partitions):
-            budget = p.sectors * 512 * 45 // 100
+            budget = p.sectors * 512 * args.share // 100
             used = 0
             # Filler files that are deleted again leave holes: the
             # documents written after them are fragmented.
