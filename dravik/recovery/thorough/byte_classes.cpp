@@ -37,6 +37,28 @@ bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 const std::array<std::uint8_t, 256> kStaticClasses = MakeTable();
 
+namespace {
+
+bool IsUnfitHighByte(std::uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// Built from kStaticClasses, so it must stay below it in this file.
+std::array<std::uint8_t, 256> MakeFirstClasses() {
+  std::array<std::uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) {
+    const auto b = static_cast<std::uint8_t>(i);
+    std::uint8_t c = kStaticClasses[b];
+    if (b >= 0x80 && !IsUnfitHighByte(b)) c |= kForeign;
+    if (c & (kAsc | kMark | kCpText)) c |= kOk;
+    if (c & (kAsc | kMark)) c |= kT8;
+    table[static_cast<std::size_t>(i)] = c;
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 256> kFirstClasses = MakeFirstClasses();
+
 int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
   const std::uint8_t b0 = bytes[0];
   if (b0 < 0xC2 || b0 > 0xF4) return 0;

@@ -21,6 +21,10 @@ enum ByteClass : std::uint8_t {
 };
 
 extern const std::array<std::uint8_t, 256> kStaticClasses;
+// The classes a byte has before its neighbours are known, T8 already set
+// where it needs none of them (on everything but FOREIGN bytes), FOREIGN
+// set on every high byte that may be one (a UTF-8 sequence clears it).
+extern const std::array<std::uint8_t, 256> kFirstClasses;
 extern const std::array<std::uint64_t, 1024> kText16Bits;
 
 // The classes that depend on the byte alone (no U8, FOREIGN, OK or T8).

@@ -1,6 +1,7 @@
 #include "dravik/recovery/thorough/thorough_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dravik/recovery/thorough/byte_classes.h"
@@ -20,7 +21,16 @@ constexpr std::size_t kUtf8Lookahead = 3;
 
 constexpr std::uint64_t kSnapBytes = 32;
 
-bool IsUnfitHighByte(std::uint8_t b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+constexpr std::uint8_t kInUtf8Sequence(std::uint8_t c) {
+  return static_cast<std::uint8_t>((c & ~kForeign) | kU8 | kOk | kT8);
+}
+
+std::uint64_t Word(const std::uint8_t *at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
 
 }  // namespace
 
@@ -91,32 +101,35 @@ void ThoroughScanner::Advance(bool final) {
 void ThoroughScanner::Classify(bool final) {
   const std::size_t size = raw_.size();
   classes_.resize(size);
-  while (classified_ < size) {
-    const std::size_t i = classified_;
-    if (!final && size - i <= kUtf8Lookahead) break;
-    const std::uint8_t b = raw_[i];
-    std::uint8_t c = StaticClasses(b);
-    if (i < utf8Until_) {
-      c |= kU8;
-    } else if (b >= 0xC2) {
-      const int n = Utf8SequenceLength(raw_.data() + i, size - i);
-      if (n > 0) {
-        utf8Until_ = i + static_cast<std::size_t>(n);
-        c |= kU8;
+  const std::uint8_t *raw = raw_.data();
+  std::uint8_t *classes = classes_.data();
+  const std::size_t stop = final ? size : (size > kUtf8Lookahead ? size - kUtf8Lookahead : 0);
+  std::size_t i = classified_;
+  for (; i < stop; ++i) {
+    const std::uint8_t b = raw[i];
+    std::uint8_t c = kFirstClasses[b];
+    if (b >= 0x80) {
+      if (i < utf8Until_) {
+        c = kInUtf8Sequence(c);
+      } else if (b >= 0xC2) {
+        const int n = Utf8SequenceLength(raw + i, size - i);
+        if (n > 0) {
+          utf8Until_ = i + static_cast<std::size_t>(n);
+          c = kInUtf8Sequence(c);
+        }
       }
     }
-    if (b >= 0x80 && !(c & kU8) && !IsUnfitHighByte(b)) c |= kForeign;
-    if (c & (kAsc | kMark | kCpText | kU8)) c |= kOk;
-    classes_[i] = c;
-    ++classified_;
+    classes[i] = c;
   }
-  // T8 looks one byte ahead.
+  classified_ = std::max(classified_, i);
+  // A FOREIGN byte is text by its neighbours; T8 looks one byte ahead.
   const std::size_t end = final ? classified_ : (classified_ > 0 ? classified_ - 1 : 0);
-  for (std::size_t i = text8Done_; i < end; ++i) {
-    const std::uint8_t before2 = i >= 2 ? classes_[i - 2] : 0;
-    const std::uint8_t before1 = i >= 1 ? classes_[i - 1] : 0;
-    const std::uint8_t after1 = i + 1 < classified_ ? classes_[i + 1] : 0;
-    if (IsText8(before2, before1, classes_[i], after1)) classes_[i] |= kT8;
+  for (std::size_t k = text8Done_; k < end; ++k) {
+    if (!(classes[k] & kForeign)) continue;
+    const std::uint8_t before2 = k >= 2 ? classes[k - 2] : 0;
+    const std::uint8_t before1 = k >= 1 ? classes[k - 1] : 0;
+    const std::uint8_t after1 = k + 1 < classified_ ? classes[k + 1] : 0;
+    if (IsText8(before2, before1, classes[k], after1)) classes[k] |= kT8;
   }
   text8Done_ = std::max(text8Done_, end);
 }
@@ -124,6 +137,9 @@ void ThoroughScanner::Classify(bool final) {
 void ThoroughScanner::ExamineUnits(bool final) {
   const std::size_t size = raw_.size();
   for (; unitsDone_ + 1 < size; ++unitsDone_) {
+    // Pairs of zero bytes are no unit; with no stretch open they change nothing.
+    while (unitsDone_ + 8 < size && Word(raw_.data() + unitsDone_) == 0 && !candidates_.AnyActive())
+      unitsDone_ += 7;
     const std::uint8_t b0 = raw_[unitsDone_];
     const std::uint8_t b1 = raw_[unitsDone_ + 1];
     const std::uint64_t abs = base_ + unitsDone_;
@@ -238,6 +254,8 @@ void ThoroughScanner::SettlePlain(std::size_t from, std::size_t to) {
     if (!piece_.Open()) {
       // Between pieces only a text byte matters; a piece that cannot pass
       // the keep tests is stepped over whole.
+      constexpr std::uint64_t kT8Bits = 0x0101010101010101ull * kT8;
+      while (j + 8 <= to && (Word(classes_.data() + j) & kT8Bits) == 0) j += 8;
       while (j < to && !(classes_[j] & kT8)) ++j;
       if (j == to) break;
       j = SkipHopelessPiece(j, to);

@@ -43,6 +43,7 @@ class WideCandidates {
   void Step(std::uint64_t offset, std::uint8_t b0, std::uint8_t b1);
   // True when a stretch at this parity is open: Step must see every unit.
   bool Active(std::uint64_t offset) const { return streams_[offset & 1].active || streams_[2 + (offset & 1)].active; }
+  bool AnyActive() const { return streams_[0].active || streams_[1].active || streams_[2].active || streams_[3].active; }
   // Ends every open stretch after its last unit.
   void CloseAll();
   void Clear();
