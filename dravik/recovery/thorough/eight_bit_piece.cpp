@@ -62,6 +62,7 @@ void EightBitPiece::Add(std::uint64_t offset, std::uint8_t byte, std::uint8_t cl
 }
 
 void EightBitPiece::CommitHeld() {
+  if (trimHeld_.empty()) return;
   for (const Held &h : trimHeld_) Commit(h.byte, h.classes);
   trimHeld_.clear();
 }
