@@ -224,11 +224,7 @@ TEST_F(DravikRecoverTest, InterruptIsAConfirmedStop) {
   const std::string image = scratch.File("large.img");
   ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
   ProgramRun run({kProgram, "safe", "--disk", "0", "--dest", dest.Path(), "--yes", image}, scratch);
-  // Interrupt once the pass is under way.
-  while (run.ErrSoFar().find("Current sector") == std::string::npos && !run.Ended())
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_FALSE(run.Ended()) << run.ErrSoFar();
-  ASSERT_EQ(::kill(run.Pid(), SIGINT), 0);
+  ASSERT_TRUE(InterruptOnceUnderWay(run, "Current sector")) << run.ErrSoFar();
   const ProgramResult result = run.Wait();
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(LastLine(result.out), "Process aborted!. 0 KB text and 0 kb saved");

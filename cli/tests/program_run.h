@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -74,6 +76,14 @@ inline ProgramResult RunProgram(const std::vector<std::string> &argv, const Temp
                                 std::vector<std::string> env = {}) {
   ProgramRun run(argv, scratch, std::move(env));
   return run.Wait();
+}
+
+// Waits until `marker` shows on the program's error output, then interrupts
+// it with SIGINT. False when the program ended first.
+inline bool InterruptOnceUnderWay(ProgramRun &run, const std::string &marker) {
+  while (run.ErrSoFar().find(marker) == std::string::npos && !run.Ended())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return !run.Ended() && ::kill(run.Pid(), SIGINT) == 0;
 }
 
 // The last line of a program's output.

@@ -183,10 +183,7 @@ TEST_F(ThoroughCommandTest, InterruptIsAConfirmedStop) {
   const std::string image = scratch.File("large.img");
   ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
   ProgramRun run({kProgram, "safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image}, scratch);
-  while (run.ErrSoFar().find("Current sector") == std::string::npos && !run.Ended())
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_FALSE(run.Ended()) << run.ErrSoFar();
-  ASSERT_EQ(::kill(run.Pid(), SIGINT), 0);
+  ASSERT_TRUE(InterruptOnceUnderWay(run, "Current sector")) << run.ErrSoFar();
   const ProgramResult result = run.Wait();
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(LastLine(result.out).rfind("Thorough pass stopped. 0 text runs, 0 KB, saved in ", 0), 0u) << result.out;

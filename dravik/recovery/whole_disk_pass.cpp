@@ -62,6 +62,19 @@ std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(text[eight + 1]) + 0x50);
 }
 
+std::optional<SelectedDisk> SelectedDiskOf(const std::optional<TreeItem> &item, const PhysicalDrives &drives) {
+  if (!item || item->text.empty() || !item->descriptor) return std::nullopt;
+  const std::optional<std::uint16_t> drive = DriveNumberFromItemText(item->text);
+  BlockDevice *device = drive ? drives.Device(*drive) : nullptr;
+  if (device == nullptr) return std::nullopt;
+  return SelectedDisk{*drive, device};
+}
+
+bool StartConfirmed(WindowSide &window) {
+  return window.ShowMessage(texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()),
+                            MessageButtons::kYesNo) == MessageAnswer::kYes;
+}
+
 PassOutcome RunWholeDiskPass(PassContext &pass) {
   WindowSide &window = pass.window;
   PassState &state = pass.state;
@@ -71,23 +84,16 @@ PassOutcome RunWholeDiskPass(PassContext &pass) {
   state.ResetTotals();
   state.stopRequested = false;
   state.aborted = false;
-  if (!item || item->text.empty() || !item->descriptor) return NothingSelected(pass);
-  // A text that names no opened drive would only fail every block.
-  const std::optional<std::uint16_t> drive = DriveNumberFromItemText(item->text);
-  BlockDevice *device = drive ? pass.drives.Device(*drive) : nullptr;
-  if (device == nullptr) return NothingSelected(pass);
-
-  const MessageAnswer answer =
-      window.ShowMessage(texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()),
-                         MessageButtons::kYesNo);
-  if (answer != MessageAnswer::kYes) {
+  const std::optional<SelectedDisk> disk = SelectedDiskOf(item, pass.drives);
+  if (!disk) return NothingSelected(pass);
+  if (!StartConfirmed(window)) {
     state.running = false;
     return PassOutcome::kDeclined;
   }
   RecoveryOutput output(state, window);
   output.CreateFiles(pass.destinationFolder);
   state.startTime = pass.clock();
-  const PassOutcome swept = SweepWholeDisk(pass, *device, output);
+  const PassOutcome swept = SweepWholeDisk(pass, *disk->device, output);
   state.running = false;
   if (swept == PassOutcome::kOutputFailed) return swept;
   state.stopRequested = true;

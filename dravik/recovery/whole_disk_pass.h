@@ -16,6 +16,17 @@ namespace orlamo {
 // followed by a character.
 std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text);
 
+// The opened drive a selected item names: nothing when no item is selected
+// or its text names no opened drive (which would only fail every block).
+struct SelectedDisk {
+  std::uint16_t drive;
+  BlockDevice *device;
+};
+std::optional<SelectedDisk> SelectedDiskOf(const std::optional<TreeItem> &item, const PhysicalDrives &drives);
+
+// Asks the start question; true for Yes.
+bool StartConfirmed(WindowSide &window);
+
 PassOutcome RunWholeDiskPass(PassContext &pass);
 
 // The pass's loop over `device` from `fromSector` on, counting the sectors

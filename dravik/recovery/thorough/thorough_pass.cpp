@@ -120,15 +120,9 @@ PassOutcome RunThoroughDiskPass(PassContext &pass) {
   WindowSide &window = pass.window;
   BeginState(pass.state);
   window.SetProgress(0, false);
-  const std::optional<TreeItem> item = window.SelectedTreeItem();
-  if (!item || item->text.empty() || !item->descriptor) return NothingSelected(pass);
-  const std::optional<std::uint16_t> drive = DriveNumberFromItemText(item->text);
-  BlockDevice *device = drive ? pass.drives.Device(*drive) : nullptr;
-  if (device == nullptr) return NothingSelected(pass);
-  const MessageAnswer answer =
-      window.ShowMessage(texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()),
-                         MessageButtons::kYesNo);
-  if (answer != MessageAnswer::kYes) {
+  const std::optional<SelectedDisk> disk = SelectedDiskOf(window.SelectedTreeItem(), pass.drives);
+  if (!disk) return NothingSelected(pass);
+  if (!StartConfirmed(window)) {
     pass.state.running = false;
     return PassOutcome::kDeclined;
   }
@@ -136,8 +130,8 @@ PassOutcome RunThoroughDiskPass(PassContext &pass) {
   if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
   pass.state.startTime = pass.clock();
   std::optional<std::uint64_t> endSector;
-  if (const std::optional<std::uint64_t> bytes = device->SizeInBytes()) endSector = *bytes / kSectorSize;
-  SweepDisk(pass, *drive, endSector, out);
+  if (const std::optional<std::uint64_t> bytes = disk->device->SizeInBytes()) endSector = *bytes / kSectorSize;
+  SweepDisk(pass, disk->drive, endSector, out);
   return Finish(pass, out);
 }
 
