@@ -4,6 +4,12 @@
 #include "cli/index_table.h"
 
 namespace orlamo {
+namespace {
+
+// grep's convention: 1 when nothing was found.
+constexpr int kExitNothingFound = 1;
+
+}  // namespace
 
 int RunIndexCommand(const std::string &destination, const std::string &grep, std::FILE *out, std::FILE *err) {
   const std::string folder = destination.empty() || destination.back() == '/' ? destination : destination + "/";
@@ -30,8 +36,7 @@ int RunIndexCommand(const std::string &destination, const std::string &grep, std
                  hit.text.c_str());
   }
   std::fprintf(out, "%zu runs hold \"%s\"\n", runs, grep.c_str());
-  // grep's convention: 1 when nothing was found.
-  return runs > 0 ? kExitCompleted : kExitOutputFailed;
+  return runs > 0 ? kExitCompleted : kExitNothingFound;
 }
 
 }  // namespace orlamo
