@@ -1,6 +1,6 @@
 // The thorough scanner's speed beside the classic sector classifier, on the
 // same shuffled mixed corpus (plain, word, 16-bit, binary and zero sectors)
-// and on random bytes alone, in bytes of disk per second on one core.
+// and on each kind of sector alone, in bytes of disk per second on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -43,14 +43,11 @@ const std::vector<std::uint8_t> &Mixed() {
   return bytes;
 }
 
-const std::vector<std::uint8_t> &Binary() {
-  static const auto bytes = [] {
-    std::mt19937 rng(kSeed);
-    std::vector<Sector> sectors;
-    for (int i = 0; i < kCorpusSectors; ++i) sectors.push_back(orlamo::classifier::MakeSector(SectorKind::kBinary, rng));
-    return Flatten(sectors);
-  }();
-  return bytes;
+std::vector<std::uint8_t> KindCorpus(SectorKind kind) {
+  std::mt19937 rng(kSeed);
+  std::vector<Sector> sectors;
+  for (int i = 0; i < kCorpusSectors; ++i) sectors.push_back(orlamo::classifier::MakeSector(kind, rng));
+  return Flatten(sectors);
 }
 
 void Scan(benchmark::State &state, const std::vector<std::uint8_t> &bytes) {
@@ -78,13 +75,20 @@ void Classify(benchmark::State &state, const std::vector<std::uint8_t> &bytes) {
 
 void BM_ThoroughMixed(benchmark::State &state) { Scan(state, Mixed()); }
 void BM_ClassicMixed(benchmark::State &state) { Classify(state, Mixed()); }
-void BM_ThoroughBinary(benchmark::State &state) { Scan(state, Binary()); }
-void BM_ClassicBinary(benchmark::State &state) { Classify(state, Binary()); }
+
+void BM_ThoroughKind(benchmark::State &state) {
+  const auto kind = static_cast<SectorKind>(state.range(0));
+  state.SetLabel(orlamo::classifier::SectorKindName(kind));
+  Scan(state, KindCorpus(kind));
+}
+
+void AllKinds(benchmark::internal::Benchmark *b) {
+  for (SectorKind kind : orlamo::classifier::kSectorKinds) b->Arg(static_cast<int>(kind));
+}
 
 BENCHMARK(BM_ClassicMixed)->Name("Mixed/Classic");
 BENCHMARK(BM_ThoroughMixed)->Name("Mixed/Thorough");
-BENCHMARK(BM_ClassicBinary)->Name("Binary/Classic");
-BENCHMARK(BM_ThoroughBinary)->Name("Binary/Thorough");
+BENCHMARK(BM_ThoroughKind)->Name("Kind/Thorough")->Apply(AllKinds);
 
 }  // namespace
 
