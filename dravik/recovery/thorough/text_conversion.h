@@ -19,6 +19,11 @@ inline bool IsWordMark(std::uint32_t c) {
   return c == 0x07 || c == 0x0B || c == 0x13 || c == 0x14 || c == 0x15 || c == 0x1E || c == 0x1F;
 }
 
+// ASCII and Latin-1 letters, as the 16-bit rules count them.
+inline bool IsLatinLetter(std::uint32_t u) {
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
+}
+
 // Appends the UTF-8 form of a code point (no surrogates expected).
 void AppendUtf8(std::string &out, std::uint32_t codePoint);
 

@@ -2,13 +2,10 @@
 
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/keep_counters.h"
+#include "dravik/recovery/thorough/text_conversion.h"
 
 namespace orlamo::thorough {
 namespace {
-
-bool IsLatinLetter(std::uint32_t u) {
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
-}
 
 // Higher score first; on a tie the even offset, then little-endian.
 bool Beats(const WideCandidates::Candidate &c, const WideCandidates::Candidate &d) {

@@ -13,10 +13,6 @@ constexpr std::uint32_t kByteOrderMark = 0xFEFF;
 bool IsHighSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-bool IsLatinLetter(std::uint32_t u) {
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
-}
-
 }  // namespace
 
 void WideRun::Begin(std::uint64_t offset, bool bigEndian) {

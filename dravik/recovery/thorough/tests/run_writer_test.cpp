@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "dravik/recovery/thorough/tests/recording_sink.h"
@@ -129,6 +130,32 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1][8], "0");
   EXPECT_EQ(rows[2][8], std::to_string(first.size()));
+}
+
+// A destination used before: its files become private again, and a link
+// planted where a file goes is refused rather than followed.
+TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  std::ofstream(dir.File(kIndexFileName)) << "old index";
+  ASSERT_EQ(::chmod(dir.File(kIndexFileName).c_str(), 0644), 0);
+  {
+    RunWriter writer(dir.Folder());
+    ASSERT_TRUE(writer.Open());
+    ASSERT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(ModeOf(dir.File(kIndexFileName)), 0600u);
+  EXPECT_EQ(ReadFileBytes(dir.File(kIndexFileName)), kIndexHeader);
+
+  TempDir other;
+  ASSERT_TRUE(other.Ok());
+  std::ofstream(other.File("elsewhere")) << "not to be touched";
+  std::filesystem::remove(dir.File(kIndexFileName));
+  std::filesystem::create_symlink(other.File("elsewhere"), dir.File(kIndexFileName));
+  RunWriter writer(dir.Folder());
+  EXPECT_FALSE(writer.Open());
+  EXPECT_EQ(writer.FailedPath(), dir.File(kIndexFileName));
+  EXPECT_EQ(ReadFileBytes(other.File("elsewhere")), "not to be touched");
 }
 
 TEST(RunWriter, ReportsADestinationItCannotWrite) {
