@@ -124,12 +124,27 @@ void ThoroughScanner::Classify(bool final) {
   classified_ = std::max(classified_, i);
   // A FOREIGN byte is text by its neighbours; T8 looks one byte ahead.
   const std::size_t end = final ? classified_ : (classified_ > 0 ? classified_ - 1 : 0);
-  for (std::size_t k = text8Done_; k < end; ++k) {
-    if (!(classes[k] & kForeign)) continue;
+  std::size_t k = text8Done_;
+  for (; k < end && k < 2; ++k) {
     const std::uint8_t before2 = k >= 2 ? classes[k - 2] : 0;
     const std::uint8_t before1 = k >= 1 ? classes[k - 1] : 0;
     const std::uint8_t after1 = k + 1 < classified_ ? classes[k + 1] : 0;
     if (IsText8(before2, before1, classes[k], after1)) classes[k] |= kT8;
+  }
+  // The same rule without branches: random bytes would mispredict them.
+  const std::size_t inner = std::min(end, classified_ > 0 ? classified_ - 1 : 0);
+  for (; k < inner; ++k) {
+    const std::uint8_t c = classes[k];
+    const std::uint8_t before1 = classes[k - 1];
+    const std::uint8_t after1 = classes[k + 1];
+    const bool foreign = (c & kForeign) != 0;
+    const bool byNeighbours = ((before1 | after1) & kAlpha) != 0 || (before1 & after1 & kOk) != 0;
+    const bool afterTwoForeign = (before1 & classes[k - 2] & kForeign) != 0;
+    classes[k] = static_cast<std::uint8_t>(c | ((foreign & byNeighbours & !afterTwoForeign) ? kT8 : 0));
+  }
+  for (; k < end; ++k) {
+    const std::uint8_t after1 = k + 1 < classified_ ? classes[k + 1] : 0;
+    if (IsText8(classes[k - 2], classes[k - 1], classes[k], after1)) classes[k] |= kT8;
   }
   text8Done_ = std::max(text8Done_, end);
 }
