@@ -15,3 +15,4 @@ add_library(orlamo_thorough STATIC
 target_include_directories(orlamo_thorough PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_thorough PUBLIC orlamo_platform)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/thorough_tests)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/thorough_fuzz)
