@@ -43,6 +43,8 @@ struct StepCase {
   std::vector<ExpectedRun> expected;
 };
 
+void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
+
 std::string Build(const StepCase &c) {
   std::string disk = Zeros(c.diskBytes);
   for (const PlacedText &p : c.placed) Put(disk, p.at, p.bytes);
@@ -70,6 +72,18 @@ const std::string kNineteen = "Seen at the old mil";
 const std::string kWordText = "Minutes of the committee\rWork starts in spring\x0b" "and ends in\x1e" "June.\x1f\r";
 const std::string kCp1252Text = "Le caf\xE9 du march\xE9 ferme \xE0 midi le dimanche.\n";
 const std::string kUtf8Text = "Le caf\xC3\xA9 du march\xC3\xA9 ferme \xC3\xA0 midi le dimanche.\n";
+// Nine-byte words between Windows-1252 letters, which break a row of seed
+// bytes: only where a stray byte joins two words is there a row of 16.
+std::string Words(const char *joint, bool dropJoints = false) {
+  const char *words[] = {"Le jardin", "est grand", "la maison", "est belle", "un chemin", "va au bois"};
+  std::string out;
+  for (int i = 0; i < 6; ++i) {
+    out += words[i];
+    const bool bridge = i % 2 == 0;
+    if (i < 5) out += bridge ? (dropJoints ? "" : joint) : "\xE9";
+  }
+  return out;
+}
 const std::string kCounter = "1 2 3 4 5 6 7 8 9 : ; < = > ? @ A B C D E F G H\n";
 // FAT16 entries chaining clusters 0x2021, 0x2022, ...: every other byte a
 // space, the rest counting up.
@@ -94,6 +108,9 @@ const StepCase kStepCases[] = {
       {100 + 2 * kLine.size() + 1, 100 + 4 * kLine.size() + 1, Lines(2), RunEncoding::kAscii}}},
     {"twenty-characters-kept", 1024, {{64, kTwenty}}, {{64, 84, kTwenty, RunEncoding::kAscii}}},
     {"nineteen-characters-dropped", 1024, {{64, kNineteen}}, {}},
+    {"seed-row-only-across-bridge-bytes", 1024, {{64, Words("\x01")}},
+     {{64, 64 + Words("\x01").size(), Words("", true), RunEncoding::kCp1252}}},
+    {"no-seed-row-dropped", 1024, {{64, Words("\xE9")}}, {}},
     {"counter-rejected-as-structure", 1024, {{64, kCounter}}, {}},
     {"fat16-chain-rejected", 1024, {{0, Fat16Chain()}}, {}},
     {"snap-to-next-sector-after-stray-byte", 2048, {{499, "\x01" + Lines(3)}},
