@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "dravik/recovery/classifier_corpus.h"
-#include "dravik/recovery/sector_classifier.h"
+#include "tests/support/classifier/classifier_corpus.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 #include "dravik/recovery/thorough/run_sink.h"
 #include "dravik/recovery/thorough/thorough_scanner.h"
 

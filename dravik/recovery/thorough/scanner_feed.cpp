@@ -2,31 +2,17 @@
 
 #include <algorithm>
 
-#include "dravik/disk/sector_reader.h"
-
 namespace orlamo::thorough {
 
-ScannerFeed::Fed ScannerFeed::Feed(std::uint32_t relativeSectors, std::uint32_t sectors, ThoroughScanner &scanner) {
-  sectors = std::min(sectors, kBlockSectors);
-  if (reader_.ReadBlock(relativeSectors)) {
-    scanner.Feed(DiskOffset(relativeSectors), reader_.Block(), std::size_t{sectors} * kSectorSize);
-    return {true, sectors};
-  }
-  Fed fed;
-  fed.whole = true;
-  for (std::uint32_t i = 0; i < sectors; ++i) {
-    DriveDescriptor request = base_;
-    request.relativeSectors = relativeSectors + i;
-    request.numSectors = 1;
-    if (!ReadSectors(handles_, request, sector_, pump_)) {
-      // The scanner sees a hole: runs end on both sides of it.
-      fed.whole = false;
-      continue;
-    }
-    scanner.Feed(DiskOffset(relativeSectors + i), sector_, kSectorSize);
-    ++fed.arrived;
-  }
-  return fed;
+ScannerFeed::Fed ScannerFeed::Next(ThoroughScanner &scanner) {
+  const PipelineBlock *block = pipeline_.Next();
+  if (block == nullptr) return {true, false, 0, 0};
+  const SourceBlock &source = block->source;
+  // Only whole sectors that arrived, and none past the range's end.
+  std::uint64_t sectors = source.delivered / kSectorSize;
+  if (end_ > source.sector) sectors = std::min<std::uint64_t>(sectors, end_ - source.sector);
+  if (sectors > 0) scanner.Feed(source.sector * kSectorSize, source.bytes, sectors * kSectorSize);
+  return {false, source.readFailed, source.sector, static_cast<std::uint32_t>(sectors)};
 }
 
 }  // namespace orlamo::thorough

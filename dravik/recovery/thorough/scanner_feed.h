@@ -1,40 +1,35 @@
 #pragma once
-// The one place the thorough pass meets the read path: blocks read ahead
-// by the BlockReader, handed to the scanner at their disk offsets. A block
-// that does not arrive whole is read again sector by sector, so a bad
-// sector costs the scanner that sector and not its block.
+// The one place the thorough pass meets the read path: the blocks of the
+// read pipeline, raw and unclassified, handed to the scanner at their disk
+// offsets. What did not arrive of a block is a hole: the scanner ends its
+// runs on both sides of it.
 
 #include <cstdint>
 
-#include "dravik/recovery/block_reader.h"
+#include "dravik/recovery/read_pipeline.h"
 #include "dravik/recovery/thorough/thorough_scanner.h"
 
 namespace orlamo::thorough {
 
 class ScannerFeed {
  public:
-  ScannerFeed(const DriveHandleTable &handles, const DriveDescriptor &base, MessagePump &pump)
-      : handles_(handles), base_(base), pump_(pump), reader_(handles, base, pump) {}
+  // Sectors [firstSector, endSector) of `device` (null: every block fails).
+  ScannerFeed(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector, MessagePump &pump)
+      : pipeline_(device, {firstSector, endSector}, pump, ReadPipeline::Stage::kRawOnly), end_(endSector) {}
 
   struct Fed {
-    bool whole = false;        // every sector asked for arrived
-    std::uint32_t arrived = 0;  // sectors handed to the scanner
+    bool ended = false;        // the range or the device has ended
+    bool failed = false;       // the device reported an error inside the block
+    std::uint64_t sector = 0;  // the block's first sector
+    std::uint32_t arrived = 0; // sectors handed to the scanner
   };
 
-  // Reads `sectors` (at most a block) from `relativeSectors` on and feeds
-  // what arrived to `scanner`.
-  Fed Feed(std::uint32_t relativeSectors, std::uint32_t sectors, ThoroughScanner &scanner);
+  // Feeds the next block to `scanner`.
+  Fed Next(ThoroughScanner &scanner);
 
  private:
-  std::uint64_t DiskOffset(std::uint32_t relativeSectors) const {
-    return (std::uint64_t{base_.ntRelativeSectors} + relativeSectors) * kSectorSize;
-  }
-
-  const DriveHandleTable &handles_;
-  DriveDescriptor base_;
-  MessagePump &pump_;
-  BlockReader reader_;
-  std::uint8_t sector_[kSectorSize];
+  ReadPipeline pipeline_;
+  std::uint64_t end_;
 };
 
 }  // namespace orlamo::thorough

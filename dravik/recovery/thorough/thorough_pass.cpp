@@ -1,6 +1,8 @@
 #include "dravik/recovery/thorough/thorough_pass.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "common/count_format.h"
@@ -15,9 +17,9 @@
 namespace orlamo::thorough {
 namespace {
 
-// Past the device's end, or on a disk whose size is unknown, this many
-// failed blocks in a row end the pass; inside the disk a bad stretch never
-// does. The same rule as the whole-disk pass.
+// On a disk of unknown size, failures past this count in a row end the pass
+// (a known size ends it at the device's end); a bad stretch inside a disk
+// never does. The same rule as the whole-disk pass.
 constexpr int kFailureLimit = 10;
 
 struct Output {
@@ -80,26 +82,23 @@ bool OpenOutput(PassContext &pass, Output &out) {
   return false;
 }
 
-void SweepDisk(PassContext &pass, std::uint16_t drive, const std::optional<std::uint64_t> &endSector, Output &out) {
-  DriveDescriptor base;
-  base.drive = drive;
-  ScannerFeed feed(pass.drives.Handles(), base, pass.window);
-  std::uint64_t position = 0;
+void SweepDisk(PassContext &pass, BlockDevice &device, Output &out) {
+  ScannerFeed feed(&device, 0, std::numeric_limits<std::uint64_t>::max(), pass.window);
+  const bool sizeKnown = device.SizeInBytes().has_value();
   std::uint64_t processed = 0;
   int failures = 0;
-  while (!pass.state.stopRequested && !out.writer.Failed() && position <= 0xFFFFFFFFu) {
-    const ScannerFeed::Fed fed = feed.Feed(static_cast<std::uint32_t>(position), kBlockSectors, out.scanner);
-    const bool pastEnd = !endSector || position >= *endSector;
-    position += kBlockSectors;
-    if (!fed.whole) {
-      // A failed block counts twice; only past the end do failures end it.
+  while (!pass.state.stopRequested && !out.writer.Failed()) {
+    const ScannerFeed::Fed fed = feed.Next(out.scanner);
+    if (fed.ended) break;
+    if (fed.failed) {
+      // A failed block counts twice; on a disk of unknown size the sixth
+      // failed block in a row is taken for its end.
       failures += 1;
-      if (failures > kFailureLimit && pastEnd) break;
+      if (failures > kFailureLimit && !sizeKnown) break;
       failures += 1;
-      if (fed.arrived == 0) continue;
-    } else {
-      failures = 0;
+      continue;
     }
+    failures = 0;
     processed += fed.arrived;
     const std::string runs = FormatCounts(PickText(texts::kThoroughRunsLine, pass.window.LanguageNumber()),
                                           static_cast<long long>(out.writer.Runs()));
@@ -129,9 +128,7 @@ PassOutcome RunThoroughDiskPass(PassContext &pass) {
   Output out(pass.destinationFolder);
   if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
   pass.state.startTime = pass.clock();
-  std::optional<std::uint64_t> endSector;
-  if (const std::optional<std::uint64_t> bytes = disk->device->SizeInBytes()) endSector = *bytes / kSectorSize;
-  SweepDisk(pass, disk->drive, endSector, out);
+  SweepDisk(pass, *disk->device, out);
   return Finish(pass, out);
 }
 
@@ -152,17 +149,17 @@ PassOutcome RunThoroughRangePass(PassContext &pass) {
   Output out(pass.destinationFolder);
   if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
   pass.state.startTime = pass.clock();
-  ScannerFeed feed(pass.drives.Handles(), descriptor, window);
   // Exactly the range: the scanner needs no sectors beyond it.
-  const std::uint64_t end = std::uint64_t{plan->start} + plan->count;
+  const std::uint64_t end = plan->start + plan->count;
+  ScannerFeed feed(pass.drives.Device(descriptor.drive), plan->start, end, window);
   std::uint64_t blocks = 0;
-  for (std::uint64_t position = plan->start; position < end && !pass.state.stopRequested && !out.writer.Failed();
-       position += kBlockSectors) {
-    const auto sectors = static_cast<std::uint32_t>(std::min<std::uint64_t>(kBlockSectors, end - position));
-    feed.Feed(static_cast<std::uint32_t>(position - descriptor.ntRelativeSectors), sectors, out.scanner);
+  while (!pass.state.stopRequested && !out.writer.Failed()) {
+    const ScannerFeed::Fed fed = feed.Next(out.scanner);
+    if (fed.ended) break;
     blocks += 1;
     const float percentage = RangePercentage(blocks, plan->count);
-    ShowStatus(pass, out, position + sectors - plan->start,
+    const std::uint64_t done = std::min(fed.sector + kBlockSectors, end) - plan->start;
+    ShowStatus(pass, out, done,
                FormatText(PickText(texts::kPercentLine, window.LanguageNumber()), static_cast<double>(percentage)));
     window.SetProgress(static_cast<int>(percentage), true);
   }
