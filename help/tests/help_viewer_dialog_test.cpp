@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -396,6 +397,32 @@ class HelpViewerDialogTest : public QObject {
     dialog->OnSysCommand(0xF060);  // close
     QCoreApplication::processEvents();
     QVERIFY(!opened);
+  }
+
+  void messagesAreCaptionedWithTheProgramName_data() {
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("warning") << true << int(QMessageBox::Warning);
+    QTest::newRow("plain") << false << int(QMessageBox::NoIcon);
+  }
+  void messagesAreCaptionedWithTheProgramName() {
+    QFETCH(bool, warning);
+    QFETCH(int, icon);
+    QString title;
+    QString text;
+    int shownIcon = -1;
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      text = box->text();
+      shownIcon = box->icon();
+      box->accept();
+    });
+    ModalHelpMessageBox(nullptr)(" Info file missing:Contact vendor", warning);
+    QCOMPARE(title, QStringLiteral("Help"));
+    QCOMPARE(text, QStringLiteral(" Info file missing:Contact vendor"));
+    QCOMPARE(shownIcon, icon);
   }
 
   void layoutFollowsTheDialogUnits() {
