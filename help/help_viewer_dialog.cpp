@@ -1,12 +1,13 @@
 #include "help/help_viewer_dialog.h"
 
-#include <climits>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <climits>
+#include <vector>
 
 #include "common/append_pane_line.h"
 #include "common/message_table.h"

@@ -18,7 +18,6 @@ class QTreeWidgetItem;
 namespace orlamo::help {
 
 class DragTreeCtrl;
-struct TopicEntry;
 
 class HelpViewerDialog : public QDialog {
   Q_OBJECT
@@ -46,7 +45,7 @@ class HelpViewerDialog : public QDialog {
   QPlainTextEdit *CaptionPane() const { return captionPane_; }
   QPushButton *PictureButton() const { return pictureButton_; }
   QPushButton *ExitButton() const { return exitButton_; }
-  // Where the caption pane is: the top-level item of the tree.
+  // The root of the tree, titled with the product's name.
   QTreeWidgetItem *RootItem() const;
 
  protected:
