@@ -12,8 +12,11 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(orlamo::help::kProgramName));
   const orlamo::help::HelpMessageBox messageBox = orlamo::help::ModalHelpMessageBox(nullptr);
-  const orlamo::help::HelpSettings settings = orlamo::help::LoadHelpSettings(
+  orlamo::help::HelpSettings settings = orlamo::help::LoadHelpSettings(
       [&messageBox](std::string_view text) { messageBox(QString::fromUtf8(text.data(), text.size()), false); });
+  // Without an installation folder, the topic files installed beside the
+  // program are found wherever it was started from.
+  if (settings.topicFolder.empty()) settings.topicFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
   orlamo::help::HelpViewerDialog dialog(settings, messageBox);
   dialog.exec();
   return 0;

@@ -425,6 +425,23 @@ class HelpViewerDialogTest : public QObject {
     QCOMPARE(shownIcon, icon);
   }
 
+  // Pictures at the sizes the window is laid out for.
+  void picturesHaveTheirSizes_data() {
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tree-groups") << ":/help/129.png" << QSize(48, 48);
+    QTest::newRow("tree-topics") << ":/help/131.png" << QSize(48, 48);
+    QTest::newRow("background") << ":/help/145.png" << QSize(525, 369);
+    for (int number = 148; number <= 154; ++number) {
+      QTest::addRow("how-to-%d", number) << QStringLiteral(":/help/%1.png").arg(number) << QSize(331, 169);
+    }
+  }
+  void picturesHaveTheirSizes() {
+    QFETCH(QString, resource);
+    QFETCH(QSize, size);
+    QCOMPARE(QImage(resource).size(), size);
+  }
+
   void layoutFollowsTheDialogUnits() {
     const auto dialog = MakeDialog(1);
     QCOMPARE(dialog->size(), QSize(516, 367));

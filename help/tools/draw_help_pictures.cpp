@@ -88,7 +88,7 @@ QImage DrawIcon() {
 }
 
 // A stand-in for a How-to picture until the screenshots are taken.
-QImage DrawInterimPicture(int number) {
+QImage DrawInterimPicture(int number, const char *page) {
   QImage image(331, 169, QImage::Format_RGB32);
   image.fill(QColor(225, 225, 225));
   QPainter p(&image);
@@ -97,8 +97,8 @@ QImage DrawInterimPicture(int number) {
   p.setPen(QColor(90, 30, 30));
   p.setFont(QFont(QStringLiteral("Sans"), 11, QFont::Bold));
   p.drawText(image.rect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap,
-             QStringLiteral("Picture %1\nInterim drawing, not a screenshot:\n"
-                            "regenerate with scripts/help-pictures").arg(number));
+             QStringLiteral("Picture %1: %2\nInterim drawing, not a screenshot:\n"
+                            "regenerate with scripts/help-pictures").arg(number).arg(QString::fromLatin1(page)));
   return image;
 }
 
@@ -144,6 +144,8 @@ int main(int argc, char **argv) {
   ok = Save(DrawPageStrip(), path(131)) && ok;
   ok = Save(DrawBackground(), path(145)) && ok;
   ok = Save(DrawIcon(), path(147)) && ok;
-  for (int number = 148; number <= 154; ++number) ok = Save(DrawInterimPicture(number), path(number)) && ok;
+  const char *const pages[] = {"mode page",  "drive page", "pass running",  "stop question",
+                                "range fields", "Help button", "language menu"};
+  for (int i = 0; i < 7; ++i) ok = Save(DrawInterimPicture(148 + i, pages[i]), path(148 + i)) && ok;
   return ok ? 0 : 1;
 }
