@@ -425,6 +425,29 @@ class HelpViewerDialogTest : public QObject {
     QCOMPARE(shownIcon, icon);
   }
 
+  // A language's own screenshot where there is one, the shared picture else.
+  void pictureTopicsShowTheirLanguagesPicture_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("en-select-disk") << 1 << "Select Disk" << "e";
+    QTest::newRow("fr-select-disk") << 2 << "Balayage et réparation" << "fr";
+    QTest::newRow("ro-set-language") << 6 << "Seteaza limba" << "r";
+  }
+  void pictureTopicsShowTheirLanguagesPicture() {
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QFETCH(QString, suffix);
+    const auto dialog = MakeDialog(language);
+    Select(*dialog, title);
+    const int picture = dialog->ShownPicture();
+    const QString own = QStringLiteral(":/help/%1/%2.png").arg(suffix).arg(picture);
+    const QImage expected(QFile::exists(own) ? own : QStringLiteral(":/help/%1.png").arg(picture));
+    const QPushButton *button = dialog->PictureButton();
+    const QImage shown = button->icon().pixmap(button->iconSize()).toImage().convertToFormat(expected.format());
+    QCOMPARE(shown, expected);
+  }
+
   // Pictures at the sizes the window is laid out for.
   void picturesHaveTheirSizes_data() {
     QTest::addColumn<QString>("resource");

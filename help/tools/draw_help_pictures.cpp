@@ -5,6 +5,7 @@
 //
 // Usage: draw_help_pictures OUTPUT_DIR
 //        draw_help_pictures --scale INPUT OUTPUT WIDTH HEIGHT
+//          (a screenshot fitted into WIDTH x HEIGHT, its proportions kept)
 
 #include <QColor>
 #include <QDir>
@@ -119,8 +120,14 @@ int Scale(char **argv) {
     std::fprintf(stderr, "bad size %sx%s\n", argv[4], argv[5]);
     return 2;
   }
-  const QImage scaled = input.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return Save(scaled.convertToFormat(QImage::Format_RGB32), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+  // The whole screenshot, undistorted, centred on a plain field.
+  const QImage scaled = input.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(QColor(214, 224, 226));
+  QPainter p(&picture);
+  p.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+  p.end();
+  return Save(picture, QString::fromLocal8Bit(argv[3])) ? 0 : 1;
 }
 
 }  // namespace
