@@ -71,6 +71,9 @@ HelpViewerDialog::HelpViewerDialog(const HelpSettings &settings, HelpMessageBox 
       language_(ValidLanguageOrEnglish(settings.language)),
       topicFolder_(settings.topicFolder),
       messageBox_(std::move(messageBox)) {
+  // A window of its own with a taskbar entry, a minimise box and no resizing.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setFixedSize(DialogSize(344, 226));
   setWindowIcon(QIcon(QStringLiteral(":/help/147.png")));
   CreateControls();

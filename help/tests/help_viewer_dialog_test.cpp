@@ -448,6 +448,25 @@ class HelpViewerDialogTest : public QObject {
     QCOMPARE(shown, expected);
   }
 
+  void exitEnterAndEscapeCloseTheViewer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit-button") << "exit";
+    QTest::newRow("enter") << "enter";
+    QTest::newRow("escape") << "escape";
+  }
+  void exitEnterAndEscapeCloseTheViewer() {
+    QFETCH(QString, how);
+    const auto dialog = MakeDialog(1);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->activateWindow();
+    dialog->TextPane()->setFocus();
+    if (how == "exit") QTest::mouseClick(dialog->ExitButton(), Qt::LeftButton);
+    if (how == "enter") QTest::keyClick(dialog.get(), Qt::Key_Return);
+    if (how == "escape") QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+  }
+
   // Pictures at the sizes the window is laid out for.
   void picturesHaveTheirSizes_data() {
     QTest::addColumn<QString>("resource");
