@@ -17,6 +17,7 @@
 #include "help/topic_file.h"
 #include "help/topic_table.h"
 #include "help/topic_titles.h"
+#include "help/tree_images.h"
 
 namespace orlamo::help {
 namespace {
@@ -25,8 +26,6 @@ constexpr int kFirstPicture = 148;
 constexpr int kLastPicture = 154;
 constexpr int kGroupImage = 0;
 constexpr int kTopicImage = 3;
-constexpr int kTreeImageSize = 16;
-constexpr int kImagesPerStrip = 3;
 
 // The longest topic path the system can open.
 constexpr std::size_t kMaxTopicPathLength = PATH_MAX - 1;
@@ -51,18 +50,6 @@ const std::vector<TreeGroup> kTreeGroups = {
 };
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The three 16 x 16 images of a strip, black made transparent.
-bool AppendStrip(const QString &resource, std::vector<QPixmap> &images) {
-  const QPixmap strip(resource);
-  if (strip.width() < kImagesPerStrip * kTreeImageSize || strip.height() < kTreeImageSize) return false;
-  for (int i = 0; i < kImagesPerStrip; ++i) {
-    QPixmap image = strip.copy(i * kTreeImageSize, 0, kTreeImageSize, kTreeImageSize);
-    image.setMask(image.createMaskFromColor(Qt::black));
-    images.push_back(image);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -119,13 +106,13 @@ void HelpViewerDialog::CreateControls() {
 }
 
 void HelpViewerDialog::LoadImageList() {
-  std::vector<QPixmap> images;
-  if (!AppendStrip(QStringLiteral(":/help/129.png"), images) ||
-      !AppendStrip(QStringLiteral(":/help/131.png"), images)) {
+  std::optional<std::vector<QPixmap>> images =
+      LoadTreeImages(QStringLiteral(":/help/129.png"), QStringLiteral(":/help/131.png"));
+  if (!images) {
     messageBox_(kImageListError, true);
-    images.clear();
+    images.emplace();
   }
-  tree_->SetImageList(std::move(images));
+  tree_->SetImageList(std::move(*images));
 }
 
 void HelpViewerDialog::FillTree() {

@@ -16,6 +16,7 @@
 #include "help/help_about_dialog.h"
 #include "help/help_settings.h"
 #include "help/help_viewer_dialog.h"
+#include "help/tree_images.h"
 
 using namespace orlamo;
 using namespace orlamo::help;
@@ -465,6 +466,35 @@ class HelpViewerDialogTest : public QObject {
     if (how == "enter") QTest::keyClick(dialog.get(), Qt::Key_Return);
     if (how == "escape") QTest::keyClick(dialog.get(), Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
+  }
+
+  // Each image is its 16 x 16 cell of the strip; black shows the tree through.
+  void treeImagesAreCutFromTheirStrips() {
+    QTemporaryDir folder;
+    const QString first = folder.filePath("first.png");
+    const QString second = folder.filePath("second.png");
+    QImage strip(48, 48, QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    const QColor cells[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) strip.setPixelColor(i * 16 + 5, 7, cells[i]);
+    QVERIFY(strip.save(first));
+    strip.fill(Qt::white);
+    QVERIFY(strip.save(second));
+
+    const std::optional<std::vector<QPixmap>> images = LoadTreeImages(first, second);
+    QVERIFY(images);
+    QCOMPARE(images->size(), size_t{6});
+    for (int i = 0; i < 3; ++i) {
+      const QImage image = (*images)[i].toImage().convertToFormat(QImage::Format_ARGB32);
+      QCOMPARE(image.size(), QSize(16, 16));
+      QCOMPARE(image.pixelColor(5, 7), cells[i]);
+      QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+    QCOMPARE((*images)[3].toImage().convertToFormat(QImage::Format_ARGB32).pixelColor(0, 0), QColor(Qt::white));
+
+    QVERIFY(!LoadTreeImages(first, folder.filePath("missing.png")));
+    QVERIFY(strip.copy(0, 0, 47, 16).save(second));
+    QVERIFY(!LoadTreeImages(first, second));
   }
 
   // Pictures at the sizes the window is laid out for.
