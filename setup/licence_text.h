@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "common/pane_file_lines.h"
+
 namespace orlamo {
 
 // The pane reads the file in pieces of at most this many characters: a
 // longer line shows as several lines.
-inline constexpr std::size_t kLicencePieceLength = 119;
+inline constexpr std::size_t kLicencePieceLength = kPaneLineLength;
 
 // The file's lines, each cut into pieces, joined as the pane joins lines
 // (CR LF between them, leading empty lines dropping out). Bytes stay as
