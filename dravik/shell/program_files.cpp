@@ -1,0 +1,22 @@
+#include "dravik/shell/program_files.h"
+
+#include <fstream>
+
+namespace orlamo {
+
+bool PathFits(std::string_view folder, std::string_view name) {
+  return folder.size() + name.size() < kPathLimit;
+}
+
+ProgramPath ProgramFilePath(std::string_view folder, std::string_view program) {
+  const std::string name = std::string(program) + std::string(kProgramSuffix);
+  if (!PathFits(folder, name)) return {};
+  return {true, std::string(folder) + name};
+}
+
+bool ProgramFileReadable(const std::string &path) {
+  const std::ifstream file(path, std::ios::binary);
+  return file.is_open();
+}
+
+}  // namespace orlamo

@@ -1,0 +1,24 @@
+#pragma once
+// Texts of the main window that the recovery engine never shows.
+
+#include <array>
+
+#include "common/message_table.h"
+
+namespace orlamo::texts {
+
+// Item of the window's context menu that opens the small About dialog.
+inline constexpr std::string_view kAboutMenuItem = "&About TekvoraOrlamoRecovery";
+inline constexpr std::string_view kImageListProblem = "Problem in creating ImageList Ctrl";
+inline constexpr std::string_view kHostRefused = "Available only for Windows NT/2000/Xp  ";
+
+// Labels of the language menu, in language order.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageMenuLabels = {
+    "English", "Francais", "Deutch", "Italiano", "Espagniol", "Romana"};
+
+// A chosen folder whose path, with the output file names, the system cannot take.
+extern const MessageTable kFolderPathTooLong;
+// The machine's disks could not be opened for lack of rights.
+extern const MessageTable kDisksNeedRights;
+
+}  // namespace orlamo::texts

@@ -1,0 +1,7 @@
+#include "platform/host_family.h"
+
+namespace orlamo {
+
+HostFamily QueryHostFamily() { return HostFamily::kCurrent; }
+
+}  // namespace orlamo
