@@ -5,9 +5,10 @@
 set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcli11-dev libblkid-dev fdisk dosfstools mtools e2fsprogs
-util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core python3"
+util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core python3 xcompmgr
+desktop-file-utils"
 if [ "${1:-}" = packaging ]; then
-    packages="$packages dpkg-dev debhelper fakeroot lintian desktop-file-utils"
+    packages="$packages dpkg-dev debhelper fakeroot lintian"
 fi
 missing=""
 for p in $packages; do

@@ -4,7 +4,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -216,6 +218,21 @@ std::optional<int> MainDialog::Start() {
   return std::nullopt;
 }
 
+namespace {
+
+// A label's text in a smaller font, down to a legible size, when the
+// language's text is wider than the label.
+void FitLabelText(QLabel *label) {
+  constexpr int kSmallestPixels = 8;
+  QFont fitted = label->font();
+  while (QFontMetrics(fitted).horizontalAdvance(label->text()) > label->width() &&
+         fitted.pixelSize() > kSmallestPixels)
+    fitted.setPixelSize(fitted.pixelSize() - 1);
+  label->setFont(fitted);
+}
+
+}  // namespace
+
 // Labels keep the language of the start; tool tips follow every change.
 void MainDialog::ApplyStartTexts() {
   prompt_->setText(FromUtf8(PickText(texts::kDestinationPrompt, language_)));
@@ -225,6 +242,7 @@ void MainDialog::ApplyStartTexts() {
   }
   rangeStartLabel_->setText(FromUtf8(PickText(texts::kFirstSectorLabel, language_)));
   rangeEndLabel_->setText(FromUtf8(PickText(texts::kSectorCountLabel, language_)));
+  for (ColorLabel *label : findChildren<ColorLabel *>()) FitLabelText(label);
   chooseFolder_->SetToolTipText(QStringLiteral("Browse"));
   about_->SetToolTipText(FromUtf8(texts::kCaption));
   SetToolTips();

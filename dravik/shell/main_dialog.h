@@ -135,6 +135,10 @@ class MainDialog : public QDialog, public WindowSide, public BmpMenuOwner {
   void OnCommand(int id) override;
   void OnExitMenuLoop() override {}
 
+ signals:
+  // The status box of a pass was refreshed for the n-th time in this pass.
+  void StatusShown(int count);
+
  protected:
   void paintEvent(QPaintEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
@@ -187,6 +191,7 @@ class MainDialog : public QDialog, public WindowSide, public BmpMenuOwner {
   bool repeatPass_ = false;
   bool treeFilled_ = false;
   int exitCode_ = 0;
+  int statusCount_ = 0;
 
   QLineEdit *folderBox_ = nullptr;
   CHoverButton *chooseFolder_ = nullptr;

@@ -263,7 +263,10 @@ void MainDialog::ShowRangeControls(bool visible) {
 }
 
 void MainDialog::ShowPassControls(bool visible) {
-  if (visible) status_->clear();
+  if (visible) {
+    status_->clear();
+    statusCount_ = 0;
+  }
   progress_->setVisible(visible);
   stop_->setVisible(visible);
   status_->setVisible(visible);

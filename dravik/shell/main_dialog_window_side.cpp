@@ -72,6 +72,7 @@ void MainDialog::ShowStatusLines(const std::vector<std::string> &lines) {
   for (const std::string &line : lines) text = AppendPaneLine(text, line);
   // The pane keeps CR LF between lines; the edit shows a line break.
   status_->setPlainText(FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  emit StatusShown(++statusCount_);
 }
 
 void MainDialog::SetProgress(int position, bool visible) {

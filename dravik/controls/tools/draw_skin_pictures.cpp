@@ -289,8 +289,8 @@ QImage DrawSplashPicture() {
   p.fillRect(QRect(0, 196, 502, 42), QColor(150, 205, 220));
   DrawDisk(p, QRectF(34, 40, 110, 124));
   DrawPage(p, QRectF(112, 30, 60, 78));
-  DrawTitle(p, QRectF(196, 56, 300, 40), QStringLiteral("Tekvora"), 30, QColor(214, 234, 242));
-  DrawTitle(p, QRectF(196, 94, 300, 44), QStringLiteral("OrlamoRecovery"), 34, Qt::white);
+  DrawTitle(p, QRectF(192, 56, 300, 40), QStringLiteral("Tekvora"), 28, QColor(214, 234, 242));
+  DrawTitle(p, QRectF(192, 94, 306, 44), QStringLiteral("OrlamoRecovery"), 30, Qt::white);
   QFont small(QStringLiteral("DejaVu Sans"));
   small.setPixelSize(14);
   p.setFont(small);

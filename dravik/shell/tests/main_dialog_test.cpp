@@ -147,6 +147,23 @@ class MainDialogTest : public QObject {
     QCOMPARE(window->Control(kIdStop)->toolTip().toStdString(), Text(texts::kStopTip, kItalian));
   }
 
+  // Every label's text fits its box in every language, so nothing is cut off.
+  void labelsFit_data() {
+    QTest::addColumn<int>("language");
+    for (int language = kEnglish; language <= kRomanian; ++language)
+      QTest::newRow(qPrintable(QString("language-%1").arg(language))) << language;
+  }
+  void labelsFit() {
+    QFETCH(int, language);
+    install_->WriteSettings(language);
+    auto window = Started();
+    for (int id : {kIdPrompt, kIdNormalText, kIdSafeText, kIdRangeStartLabel, kIdRangeEndLabel}) {
+      auto *label = qobject_cast<QLabel *>(window->Control(id));
+      QVERIFY(!label->text().isEmpty());
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+    }
+  }
+
   void layoutAndBackground() {
     auto window = Started();
     QCOMPARE(window->size(), QSize(601, 245));
