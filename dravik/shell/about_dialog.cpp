@@ -10,6 +10,7 @@
 #include "dravik/controls/link_static.h"
 #include "dravik/controls/scroll_hot_static.h"
 #include "dravik/shell/dialog_units.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 namespace {
@@ -17,10 +18,6 @@ namespace {
 constexpr int kBackgroundPicture = 188;
 constexpr int kTitleOffset = 12;
 constexpr int kExitRepairFailed = 1;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

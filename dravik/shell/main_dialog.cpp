@@ -24,6 +24,7 @@
 #include "dravik/shell/program_files.h"
 #include "dravik/shell/shell_texts.h"
 #include "dravik/shell/small_about_dialog.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 namespace {
@@ -35,10 +36,6 @@ constexpr QSize kTreeImageSize(12, 10);
 const QColor kLabelBackground(150, 205, 220);
 const QColor kTreeBackground(166, 204, 224);
 const QColor kBarColor(255, 0, 0);
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The tree's pictures: a strip of 12 x 10 images with black as the
 // transparent colour. An empty list when the strip cannot be loaded.

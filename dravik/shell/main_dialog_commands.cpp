@@ -25,6 +25,7 @@
 #include "dravik/shell/destination.h"
 #include "dravik/shell/main_dialog.h"
 #include "dravik/shell/program_files.h"
+#include "dravik/shell/qt_text.h"
 #include "dravik/shell/shell_texts.h"
 #include "dravik/shell/small_about_dialog.h"
 #include "platform/drive_list.h"
@@ -155,7 +156,7 @@ void MainDialog::OnModeChoice(int choice) {
 }
 
 void MainDialog::OnChooseFolder() {
-  const QString title = QString::fromUtf8(PickText(texts::kFolderPickerTitle, language_).data());
+  const QString title = FromUtf8(PickText(texts::kFolderPickerTitle, language_));
   const std::optional<QString> picked = services_.browseForFolder(this, title);
   if (!picked || picked->isEmpty()) return;
   const std::string chosen = picked->toStdString();

@@ -13,13 +13,10 @@
 #include "dravik/controls/hover_button.h"
 #include "dravik/controls/shaded_progress_ctrl.h"
 #include "dravik/shell/main_dialog.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Tree items carry the index of their record in the window's drive tree.
 constexpr int kItemIndexRole = Qt::UserRole;

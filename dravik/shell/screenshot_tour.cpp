@@ -15,6 +15,7 @@
 #include "common/message_tables.h"
 #include "dravik/controls/bmp_menu.h"
 #include "dravik/shell/main_dialog.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 namespace {
@@ -25,10 +26,6 @@ constexpr int kSettleMs = 250;
 // A pass is pictured once this many blocks are done.
 constexpr int kPassShotBlock = 40;
 constexpr int kMargin = 0;
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

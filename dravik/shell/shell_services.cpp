@@ -8,14 +8,15 @@
 #include "dravik/controls/bmp_menu.h"
 #include "platform/child_reaper.h"
 #include "platform/raw_device.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 namespace {
 
 MessageAnswer ShowMessageBox(QWidget *owner, std::string_view caption, std::string_view text,
                              MessageButtons buttons) {
-  const QString title = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-  const QString body = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QString title = FromUtf8(caption);
+  const QString body = FromUtf8(text);
   if (buttons == MessageButtons::kOk) {
     QMessageBox::information(owner, title, body, QMessageBox::Ok);
     return MessageAnswer::kOk;

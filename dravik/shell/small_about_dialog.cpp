@@ -6,6 +6,7 @@
 #include "common/about_text.h"
 #include "dravik/controls/bitmap_colors.h"
 #include "dravik/shell/dialog_units.h"
+#include "dravik/shell/qt_text.h"
 
 namespace orlamo {
 
@@ -15,7 +16,7 @@ SmallAboutDialog::SmallAboutDialog(QWidget *owner) : QDialog(owner) {
   auto *icon = new QLabel(this);
   icon->setGeometry(DialogRect(11, 17, 20, 20));
   icon->setPixmap(QPixmap(BitmapResourcePath(128)).scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  auto *name = new QLabel(QString::fromUtf8(texts::kProductName.data(), static_cast<qsizetype>(texts::kProductName.size())), this);
+  auto *name = new QLabel(FromUtf8(texts::kProductName), this);
   name->setTextFormat(Qt::PlainText);
   name->setGeometry(DialogRect(40, 10, 119, 8));
   auto *ok = new QPushButton(QStringLiteral("OK"), this);

@@ -228,6 +228,13 @@ QImage DrawTreeImages() {
   return image;
 }
 
+void FillGradient(QPainter &p, const QRect &r, QPointF from, QPointF to, const QColor &start, const QColor &end) {
+  QLinearGradient shade(from, to);
+  shade.setColorAt(0, start);
+  shade.setColorAt(1, end);
+  p.fillRect(r, shade);
+}
+
 void DrawTitle(QPainter &p, const QRectF &r, const QString &text, int pixelSize, const QColor &color) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(pixelSize);
@@ -243,14 +250,8 @@ QImage DrawWindowBackground() {
   QImage image(671, 245, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient field(0, 0, 0, 245);
-  field.setColorAt(0, kPaleBlue);
-  field.setColorAt(1, kMistBlue);
-  p.fillRect(image.rect(), field);
-  QLinearGradient band(0, 0, 671, 0);
-  band.setColorAt(0, kDeepBlue);
-  band.setColorAt(1, kMidBlue);
-  p.fillRect(QRect(0, 0, 671, 48), band);
+  FillGradient(p, image.rect(), {0, 0}, {0, 245}, kPaleBlue, kMistBlue);
+  FillGradient(p, QRect(0, 0, 671, 48), {0, 0}, {671, 0}, kDeepBlue, kMidBlue);
   p.fillRect(QRect(0, 48, 671, 2), QColor(150, 205, 220));
   DrawDisk(p, QRectF(10, 8, 30, 32));
   DrawPage(p, QRectF(30, 6, 16, 21));
@@ -282,10 +283,7 @@ QImage DrawSplashPicture() {
   QImage image(502, 238, QImage::Format_RGB32);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 502, 238);
-  sky.setColorAt(0, kDeepBlue);
-  sky.setColorAt(1, kMidBlue);
-  p.fillRect(image.rect(), sky);
+  FillGradient(p, image.rect(), {0, 0}, {502, 238}, kDeepBlue, kMidBlue);
   p.fillRect(QRect(0, 196, 502, 42), QColor(150, 205, 220));
   DrawDisk(p, QRectF(34, 40, 110, 124));
   DrawPage(p, QRectF(112, 30, 60, 78));
