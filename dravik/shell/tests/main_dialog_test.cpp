@@ -207,7 +207,9 @@ class MainDialogTest : public QObject {
     QTest::newRow("root") << "/" << "/" << false;
     QTest::newRow("backslash-kept-as-is") << "/mnt/a\\b" << "/mnt/a\\b/" << false;
     QTest::newRow("cancelled") << "" << "/earlier/" << false;
-    QTest::newRow("too-long") << ("/" + QString(4080, 'x')) << "/earlier/" << true;
+    // With its '/' and "recoveredword.doc" the path must stay below 4096 bytes.
+    QTest::newRow("longest-that-fits") << ("/" + QString(4076, 'x')) << ("/" + QString(4076, 'x') + "/") << false;
+    QTest::newRow("one-byte-too-long") << ("/" + QString(4077, 'x')) << "/earlier/" << true;
   }
   void folderPicker() {
     QFETCH(QString, picked);
