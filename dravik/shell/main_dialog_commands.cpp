@@ -66,10 +66,13 @@ void MainDialog::OnNext() {
       ShowRangeControls(true);
       return;
     case kPagePass:
-      if (mode_ == Mode::kSafe) {
-        RunSafePass();
-      } else {
-        RunNormalPass();
+      switch (mode_) {
+        case Mode::kNormal:
+          RunNormalPass();
+          return;
+        case Mode::kSafe:
+          RunSafePass();
+          return;
       }
       return;
     default:

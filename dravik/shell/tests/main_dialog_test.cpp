@@ -18,6 +18,7 @@
 #include "dravik/shell/main_dialog.h"
 #include "dravik/shell/shell_texts.h"
 #include "dravik/shell/tests/shell_fixture.h"
+#include "tests/support/fake_disk.h"
 
 using namespace orlamo;
 using namespace orlamo::testing;
@@ -324,6 +325,30 @@ class MainDialogTest : public QObject {
     QCOMPARE(window->Page(), kPageDrives);
     QVERIFY(!window->RepeatPass());
     QVERIFY(window->Control(kIdDrives)->isVisibleTo(window.get()));
+  }
+
+  // A failing disk: a bad stretch between two documents is skipped and the
+  // text on both sides of it is saved.
+  void safePassOverBadSectors() {
+    auto disk = FakeDisk::OfSectors(1200);
+    const std::string line = "Minutes of the meeting, page two.\r\n";
+    for (std::uint32_t s : {150u, 151u, 900u, 901u})
+      for (std::size_t i = 0; i < 512; ++i) disk->Sector(s)[i] = static_cast<std::uint8_t>(line[i % line.size()]);
+    disk->MarkBadRange(300, 400);
+    shell_.opener = [disk](const std::string &path) {
+      if (path != "failing-disk") return OpenResult{nullptr, ENOENT};
+      return OpenResult{std::make_unique<SharedFakeDisk>(disk), 0};
+    };
+    auto window = Started({"failing-disk"});
+    shell_.folder = QString::fromStdString(Destination());
+    window->OnChooseFolder();
+    window->OnNext();
+    Click(*window, kIdSafeBox);
+    window->OnNext();
+    QVERIFY(Select(*window, "Hard disk 0x80"));
+    window->OnNext();
+    QVERIFY2(shell_.boxes.back().text.rfind("Process completed.", 0) == 0, shell_.boxes.back().text.c_str());
+    QCOMPARE(ReadAll(Destination() + "/recoveredtxt.txt").size(), std::size_t{4 * 512});
   }
 
   void stopDuringAPass_data() {
