@@ -82,10 +82,13 @@ void DotsGlyph(QPainter &p, const QRectF &r) {
   for (int i = -1; i <= 1; ++i) p.drawPoint(r.center() + QPointF(i * r.width() / 5, 0));
 }
 
+// Round the plates: the pale blue of the windows the buttons sit on.
+const QColor kButtonBackdrop(184, 214, 228);
+
 // One frame: a rounded plate; pressed is darker and shifted, mouse-over lighter.
 void DrawFrame(QPainter &p, const QRectF &frame, const QColor &face, int kind,
                const Glyph &glyph) {
-  p.fillRect(frame, QColor(192, 192, 192));
+  p.fillRect(frame, kButtonBackdrop);
   QColor plate = face;
   if (kind == 1) plate = face.darker(140);
   if (kind == 2) plate = face.lighter(135);
@@ -100,7 +103,7 @@ void DrawFrame(QPainter &p, const QRectF &frame, const QColor &face, int kind,
 
 QImage DrawStrip(const Strip &strip) {
   QImage image(strip.size, QImage::Format_RGB32);
-  image.fill(QColor(192, 192, 192));
+  image.fill(kButtonBackdrop);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const int frameWidth = strip.size.width() / 3;
