@@ -270,14 +270,19 @@ QImage DrawWindowBackground() {
   return image;
 }
 
-// The About box's background, 502 x 238, tiled: pale field with faint
-// diagonal lines that meet across the tile edges.
+// The About box's background, 502 x 238, tiled from the top left; the
+// scrolling text covers the first tile, so what shows is the top of the
+// second: a blue rule under the text, then a quiet field with the product's
+// mark beside the OK button.
 QImage DrawAboutBackground() {
   QImage image(502, 238, QImage::Format_RGB32);
-  image.fill(kPaleBlue);
   QPainter p(&image);
-  p.setPen(QPen(QColor(200, 226, 236), 1));
-  for (int x = -238; x < 502; x += 17) p.drawLine(x, 238, x + 238, 0);
+  p.setRenderHint(QPainter::Antialiasing);
+  FillGradient(p, image.rect(), {0, 0}, {0, 238}, QColor(236, 242, 246), kPaleBlue);
+  p.fillRect(QRect(0, 0, 502, 3), kDeepBlue);
+  DrawDisk(p, QRectF(24, 84, 44, 48));
+  DrawPage(p, QRectF(52, 76, 24, 31));
+  DrawTitle(p, QRectF(90, 84, 300, 48), QStringLiteral("Tekvora OrlamoRecovery"), 18, kDeepBlue);
   return image;
 }
 
