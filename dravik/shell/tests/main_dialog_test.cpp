@@ -48,6 +48,13 @@ bool Select(MainDialog &window, const QString &text) {
 
 std::string ReadAll(const std::string &path) { return ReadFileBytes(path); }
 
+// One row per language, "language-1" to "language-6".
+void AddLanguageRows() {
+  QTest::addColumn<int>("language");
+  for (int language = kEnglish; language <= kRomanian; ++language)
+    QTest::newRow(qPrintable(QString("language-%1").arg(language))) << language;
+}
+
 }  // namespace
 
 class MainDialogTest : public QObject {
@@ -148,11 +155,25 @@ class MainDialogTest : public QObject {
     QCOMPARE(window->Control(kIdStop)->toolTip().toStdString(), Text(texts::kStopTip, kItalian));
   }
 
+  // The longest installation folder the settings record holds (199 bytes
+  // with its '/') reaches Splash and Help whole.
+  void longestInstallationFolder() {
+    const std::string base = work_->Path() + "/";
+    const std::string folder = base + std::string(kMaxEncodedFolderLength - base.size() - 1, 'p') + "/";
+    QCOMPARE(folder.size(), kMaxEncodedFolderLength);
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder + "Splash") << "#!/bin/sh\n";
+    std::ofstream(folder + "Help") << "#!/bin/sh\n";
+    install_->WriteSettings(kEnglish, folder);
+    auto window = Started();
+    Click(*window, kIdHelp);
+    QCOMPARE(shell_.started, (std::vector<std::string>{folder + "Splash", folder + "Help"}));
+    QVERIFY(shell_.boxes.empty());
+  }
+
   // Every label's text fits its box in every language, so nothing is cut off.
   void labelsFit_data() {
-    QTest::addColumn<int>("language");
-    for (int language = kEnglish; language <= kRomanian; ++language)
-      QTest::newRow(qPrintable(QString("language-%1").arg(language))) << language;
+    AddLanguageRows();
   }
   void labelsFit() {
     QFETCH(int, language);
@@ -423,9 +444,7 @@ class MainDialogTest : public QObject {
   }
 
   void languageMenuMarksTheCurrentLanguage_data() {
-    QTest::addColumn<int>("language");
-    for (int language = kEnglish; language <= kRomanian; ++language)
-      QTest::newRow(qPrintable(QString("language-%1").arg(language))) << language;
+    AddLanguageRows();
   }
   void languageMenuMarksTheCurrentLanguage() {
     QFETCH(int, language);
