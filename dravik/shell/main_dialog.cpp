@@ -187,7 +187,7 @@ QWidget *MainDialog::Control(int id) const { return findChild<QWidget *>(QString
 
 std::optional<int> MainDialog::Start() {
   if (services_.hostFamily() == HostFamily::kLegacy) {
-    services_.messageBox(this, "Dravik", texts::kHostRefused, MessageButtons::kOk);
+    services_.messageBox(this, texts::kProgramTitle, texts::kHostRefused, MessageButtons::kOk);
     state_.stopRequested = true;
     return 0;
   }
@@ -210,7 +210,7 @@ std::optional<int> MainDialog::Start() {
   services_.startProgram(splash.path, "");
   services_.sleep(kSplashPauseMs);
 
-  if (treeImages_.empty()) services_.messageBox(this, "Dravik", texts::kImageListProblem, MessageButtons::kOk);
+  if (treeImages_.empty()) services_.messageBox(this, texts::kProgramTitle, texts::kImageListProblem, MessageButtons::kOk);
   ApplyStartTexts();
   return std::nullopt;
 }

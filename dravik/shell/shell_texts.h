@@ -7,6 +7,8 @@
 
 namespace orlamo::texts {
 
+// Caption of the boxes that name no caption of their own: the program's name.
+inline constexpr std::string_view kProgramTitle = "Dravik";
 // Item of the window's context menu that opens the small About dialog.
 inline constexpr std::string_view kAboutMenuItem = "&About TekvoraOrlamoRecovery";
 inline constexpr std::string_view kImageListProblem = "Problem in creating ImageList Ctrl";
