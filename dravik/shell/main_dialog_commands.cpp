@@ -38,6 +38,8 @@ constexpr int kCurrentLanguagePicture = 161;
 // The language menu opens left of and below the mouse, over the button.
 constexpr QPoint kLanguageMenuOffset(-90, 20);
 
+// After a change to French or Spanish the tool tips change before the
+// restart message; for the other languages after it.
 bool ShowsRestartFirst(int language) { return language != kFrench && language != kSpanish; }
 
 }  // namespace
