@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "common/installed_file_list.h"
+
 namespace orlamo {
 
 bool PathFits(std::string_view folder, std::string_view name) {
@@ -9,7 +11,7 @@ bool PathFits(std::string_view folder, std::string_view name) {
 }
 
 ProgramPath ProgramFilePath(std::string_view folder, std::string_view program) {
-  const std::string name = std::string(program) + std::string(kProgramSuffix);
+  const std::string name = ProgramFileName(program);
   if (!PathFits(folder, name)) return {};
   return {true, std::string(folder) + name};
 }

@@ -7,8 +7,6 @@
 
 namespace orlamo {
 
-// The programs carry no suffix on Linux; one place holds it.
-inline constexpr std::string_view kProgramSuffix = "";
 inline constexpr std::string_view kSplashProgram = "Splash";
 inline constexpr std::string_view kHelpProgram = "Help";
 
