@@ -31,8 +31,6 @@ std::array<std::uint8_t, 256> MakeTable() {
   return table;
 }
 
-bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
 const std::array<std::uint8_t, 256> kStaticClasses = MakeTable();
@@ -58,24 +56,6 @@ std::array<std::uint8_t, 256> MakeFirstClasses() {
 }  // namespace
 
 const std::array<std::uint8_t, 256> kFirstClasses = MakeFirstClasses();
-
-int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
-  const std::uint8_t b0 = bytes[0];
-  if (b0 < 0xC2 || b0 > 0xF4) return 0;
-  const int length = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-  if (available < static_cast<std::size_t>(length)) return 0;
-  // The second byte's range narrows for E0, ED, F0 and F4 (no overlong
-  // forms, no surrogates, nothing past U+10FFFF).
-  std::uint8_t low = 0x80, high = 0xBF;
-  if (b0 == 0xE0) low = 0xA0;
-  if (b0 == 0xED) high = 0x9F;
-  if (b0 == 0xF0) low = 0x90;
-  if (b0 == 0xF4) high = 0x8F;
-  if (bytes[1] < low || bytes[1] > high) return 0;
-  for (int i = 2; i < length; ++i)
-    if (!IsContinuation(bytes[i])) return 0;
-  return length;
-}
 
 namespace {
 
@@ -104,5 +84,19 @@ std::array<std::uint64_t, 1024> MakeText16Bits() {
 }  // namespace
 
 const std::array<std::uint64_t, 1024> kText16Bits = MakeText16Bits();
+
+namespace {
+
+// Built from the rule itself, so it cannot drift from it.
+std::array<std::uint8_t, 256> MakeUnitHighBytes() {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned u = 0; u < 0x10000; ++u)
+    if (Text16Rule(static_cast<std::uint16_t>(u))) table[u >> 8] = 1;
+  return table;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 256> kUnitHighBytes = MakeUnitHighBytes();
 
 }  // namespace orlamo::thorough

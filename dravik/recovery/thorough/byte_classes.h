@@ -26,6 +26,9 @@ extern const std::array<std::uint8_t, 256> kStaticClasses;
 // set on every high byte that may be one (a UTF-8 sequence clears it).
 extern const std::array<std::uint8_t, 256> kFirstClasses;
 extern const std::array<std::uint64_t, 1024> kText16Bits;
+// 1 for a byte that is the high byte of at least one 16-bit text unit: a
+// pair of bytes with neither of them such a byte is no unit in either order.
+extern const std::array<std::uint8_t, 256> kUnitHighBytes;
 
 // The classes that depend on the byte alone (no U8, FOREIGN, OK or T8).
 inline std::uint8_t StaticClasses(std::uint8_t byte) { return kStaticClasses[byte]; }
@@ -33,7 +36,24 @@ inline std::uint8_t StaticClasses(std::uint8_t byte) { return kStaticClasses[byt
 // Length of the well-formed UTF-8 sequence that starts at `bytes` (2-4),
 // or 0 when none does. `available` may cut a sequence short: then the
 // answer is 0 as well.
-int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available);
+// Inline: it is asked for every high byte of the disk.
+inline int Utf8SequenceLength(const std::uint8_t *bytes, std::size_t available) {
+  const std::uint8_t b0 = bytes[0];
+  if (b0 < 0xC2 || b0 > 0xF4) return 0;
+  const int length = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+  if (available < static_cast<std::size_t>(length)) return 0;
+  // The second byte's range narrows for E0, ED, F0 and F4 (no overlong
+  // forms, no surrogates, nothing past U+10FFFF).
+  std::uint8_t low = 0x80, high = 0xBF;
+  if (b0 == 0xE0) low = 0xA0;
+  if (b0 == 0xED) high = 0x9F;
+  if (b0 == 0xF0) low = 0x90;
+  if (b0 == 0xF4) high = 0x8F;
+  if (bytes[1] < low || bytes[1] > high) return 0;
+  for (int i = 2; i < length; ++i)
+    if ((bytes[i] & 0xC0) != 0x80) return 0;
+  return length;
+}
 
 // T8 for a byte from its own classes and its neighbours'.
 inline bool IsText8(std::uint8_t before2, std::uint8_t before1, std::uint8_t self, std::uint8_t after1) {

@@ -3,8 +3,6 @@
 namespace orlamo::thorough {
 namespace {
 
-bool IsWhiteSpace(std::uint32_t symbol) { return symbol == ' ' || symbol == '\t' || symbol == '\n' || symbol == '\r'; }
-
 // Shares as integer comparisons: part >= percent % of whole.
 bool AtLeastPercent(std::uint32_t part, std::uint32_t whole, std::uint32_t percent) {
   return std::uint64_t{part} * 100 >= std::uint64_t{whole} * percent;
@@ -16,23 +14,6 @@ bool AtMostPercent(std::uint32_t part, std::uint32_t whole, std::uint32_t percen
 constexpr std::uint32_t kShortRun = 64;
 
 }  // namespace
-
-void KeepCounters::Add(std::uint32_t symbol, CharacterTraits traits) {
-  if (HeadFull()) return;
-  ++characters_;
-  if (traits.foreign) ++foreign_;
-  if (IsWhiteSpace(symbol)) {
-    ++whiteSpace_;
-    return;
-  }
-  ++nonSpace_;
-  if (traits.letter) ++letters_;
-  // Tables, counters and character-set listings repeat a symbol two back
-  // or count upwards; prose seldom does.
-  if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
-  previous2_ = previous1_;
-  previous1_ = symbol;
-}
 
 bool KeepCounters::PassesCommonTests() const {
   return characters_ >= kMinimumCharacters && AtLeastPercent(whiteSpace_, characters_, 3) &&

@@ -16,7 +16,8 @@ struct CharacterTraits {
 
 class KeepCounters {
  public:
-  // One character of the run; only the head's characters count.
+  // One character of the run; only the head's characters count. Inline:
+  // it is called for every character of every run.
   void Add(std::uint32_t symbol, CharacterTraits traits);
   bool HeadFull() const { return characters_ >= kHeadCharacters; }
   std::uint32_t Characters() const { return characters_; }
@@ -38,5 +39,22 @@ class KeepCounters {
   std::uint32_t previous1_ = ~0u;
   std::uint32_t previous2_ = ~0u;
 };
+
+inline void KeepCounters::Add(std::uint32_t symbol, CharacterTraits traits) {
+  if (HeadFull()) return;
+  ++characters_;
+  if (traits.foreign) ++foreign_;
+  if (symbol == ' ' || symbol == '\t' || symbol == '\n' || symbol == '\r') {
+    ++whiteSpace_;
+    return;
+  }
+  ++nonSpace_;
+  if (traits.letter) ++letters_;
+  // Tables, counters and character-set listings repeat a symbol two back
+  // or count upwards; prose seldom does.
+  if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
+  previous2_ = previous1_;
+  previous1_ = symbol;
+}
 
 }  // namespace orlamo::thorough

@@ -53,12 +53,20 @@ RunEncoding RunAssembler::FinalEncoding() const {
 
 void RunAssembler::Add(std::uint32_t symbol, CharacterTraits traits, std::string_view out, std::string_view shown) {
   if (state_ == State::kDropped || state_ == State::kClosed) return;
-  counters_.Add(symbol, traits);
+  if (!counters_.HeadFull()) counters_.Add(symbol, traits);
   pending_.append(out);
   summary_.bytesOut += out.size();
   if (!out.empty()) endsWithLineFeed_ = out.back() == '\n';
   for (char c : out)
     if (c == '\n') ++summary_.lines;
+  // A full preview takes nothing more but the tail of a character it began.
+  const bool previewFull = previewCharacters_ >= kPreviewCharacters && (shown.empty() || !IsUtf8Continuation(shown[0]));
+  if (!previewFull) AddToPreview(shown);
+  if (state_ == State::kUndecided && counters_.HeadFull()) Decide();
+  if (state_ == State::kKept && pending_.size() >= kSinkPiece) FlushPending();
+}
+
+void RunAssembler::AddToPreview(std::string_view shown) {
   for (char c : shown) {
     if (!IsUtf8Continuation(c)) {
       if (previewCharacters_ >= kPreviewCharacters) break;
@@ -66,8 +74,6 @@ void RunAssembler::Add(std::uint32_t symbol, CharacterTraits traits, std::string
     }
     summary_.preview += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
   }
-  if (state_ == State::kUndecided && counters_.HeadFull()) Decide();
-  if (state_ == State::kKept && pending_.size() >= kSinkPiece) FlushPending();
 }
 
 void RunAssembler::Decide() {

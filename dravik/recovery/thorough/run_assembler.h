@@ -38,6 +38,7 @@ class RunAssembler {
   enum class State { kClosed, kUndecided, kKept, kDropped };
 
   void Decide();
+  void AddToPreview(std::string_view shown);
   void FlushPending();
   RunEncoding FinalEncoding() const;
 

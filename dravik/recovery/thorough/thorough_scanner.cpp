@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "dravik/recovery/thorough/byte_classes.h"
@@ -30,6 +31,23 @@ std::uint64_t Word(const std::uint8_t *at) {
   std::uint64_t w;
   std::memcpy(&w, at, sizeof w);
   return w;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kForeignBits = 0x0101010101010101ull * kForeign;
+
+// The high bit of each byte of C2 or above: adding 3E to the low seven
+// bits carries into the high bit exactly from 42 on, and never into the
+// next byte.
+std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E3E3E3E3E3Eull) & w & kHighBits; }
+
+// Nine bytes: the high bytes of the little- and big-endian units at eight
+// positions.
+bool AnyUnitHighByte(const std::uint8_t *at) {
+  std::uint8_t any = 0;
+  for (std::size_t n = 0; n < 9; ++n) any |= kUnitHighBytes[at[n]];
+  return any != 0;
 }
 
 }  // namespace
@@ -101,27 +119,12 @@ void ThoroughScanner::Advance(bool final) {
 void ThoroughScanner::Classify(bool final) {
   const std::size_t size = raw_.size();
   classes_.resize(size);
-  const std::uint8_t *raw = raw_.data();
   std::uint8_t *classes = classes_.data();
   const std::size_t stop = final ? size : (size > kUtf8Lookahead ? size - kUtf8Lookahead : 0);
-  std::size_t i = classified_;
-  for (; i < stop; ++i) {
-    const std::uint8_t b = raw[i];
-    std::uint8_t c = kFirstClasses[b];
-    if (b >= 0x80) {
-      if (i < utf8Until_) {
-        c = kInUtf8Sequence(c);
-      } else if (b >= 0xC2) {
-        const int n = Utf8SequenceLength(raw + i, size - i);
-        if (n > 0) {
-          utf8Until_ = i + static_cast<std::size_t>(n);
-          c = kInUtf8Sequence(c);
-        }
-      }
-    }
-    classes[i] = c;
+  if (stop > classified_) {
+    ClassifyBytes(classified_, stop);
+    classified_ = stop;
   }
-  classified_ = std::max(classified_, i);
   // A FOREIGN byte is text by its neighbours; T8 looks one byte ahead.
   const std::size_t end = final ? classified_ : (classified_ > 0 ? classified_ - 1 : 0);
   std::size_t k = text8Done_;
@@ -134,6 +137,9 @@ void ThoroughScanner::Classify(bool final) {
   // The same rule without branches: random bytes would mispredict them.
   const std::size_t inner = std::min(end, classified_ > 0 ? classified_ - 1 : 0);
   for (; k < inner; ++k) {
+    // Only a FOREIGN byte can gain T8 here: words without one stay as they are.
+    while (k + 8 <= inner && (Word(classes + k) & kForeignBits) == 0) k += 8;
+    if (k == inner) break;
     const std::uint8_t c = classes[k];
     const std::uint8_t before1 = classes[k - 1];
     const std::uint8_t after1 = classes[k + 1];
@@ -149,16 +155,52 @@ void ThoroughScanner::Classify(bool final) {
   text8Done_ = std::max(text8Done_, end);
 }
 
+// The classes of bytes [from, stop) from the table, then the UTF-8
+// sequences over them. Bytes inside a well-formed sequence are 80-BF, so
+// only a byte of C2 or above can begin one and no lead is ever found
+// inside another's sequence: looking at those bytes alone, left to right,
+// finds the same sequences as decoding every byte.
+void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
+  const std::uint8_t *raw = raw_.data();
+  std::uint8_t *classes = classes_.data();
+  for (std::size_t i = from; i < stop; ++i) classes[i] = kFirstClasses[raw[i]];
+  // The tail of a sequence begun before `from`.
+  for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
+  const std::size_t size = raw_.size();
+  std::size_t at = from;
+  for (; at + 8 <= stop; at += 8) {
+    for (std::uint64_t leads = PossibleLeads(Word(raw + at)); leads != 0; leads &= leads - 1)
+      MarkUtf8Sequence(at + static_cast<std::size_t>(std::countr_zero(leads)) / 8, stop, size);
+  }
+  for (; at < stop; ++at)
+    if (raw[at] >= 0xC2) MarkUtf8Sequence(at, stop, size);
+}
+
+// A sequence that starts at `i` marks its bytes up to `stop`; the rest
+// are marked when they are classified.
+void ThoroughScanner::MarkUtf8Sequence(std::size_t i, std::size_t stop, std::size_t size) {
+  const int n = Utf8SequenceLength(raw_.data() + i, size - i);
+  if (n == 0) return;
+  utf8Until_ = i + static_cast<std::size_t>(n);
+  for (std::size_t k = i; k < std::min(utf8Until_, stop); ++k) classes_[k] = kInUtf8Sequence(classes_[k]);
+}
+
 void ThoroughScanner::ExamineUnits(bool final) {
   const std::size_t size = raw_.size();
   for (; unitsDone_ + 1 < size; ++unitsDone_) {
     // Pairs of zero bytes are no unit; with no stretch open they change nothing.
     while (unitsDone_ + 8 < size && Word(raw_.data() + unitsDone_) == 0 && !candidates_.AnyActive())
       unitsDone_ += 7;
+    // With no stretch open, eight positions whose nine bytes hold no high
+    // byte of a text unit start no unit in either order and change nothing.
+    while (unitsDone_ + 9 <= size && !candidates_.AnyActive() && !AnyUnitHighByte(raw_.data() + unitsDone_))
+      unitsDone_ += 8;
+    if (unitsDone_ + 1 >= size) break;
     const std::uint8_t b0 = raw_[unitsDone_];
     const std::uint8_t b1 = raw_[unitsDone_ + 1];
     const std::uint64_t abs = base_ + unitsDone_;
     // Most bytes of a disk start no unit in either order.
+    if (!candidates_.Active(abs) && !(kUnitHighBytes[b0] | kUnitHighBytes[b1])) continue;
     if (!candidates_.Active(abs) && !IsText16(static_cast<std::uint16_t>(b0 | (b1 << 8))) &&
         !IsText16(static_cast<std::uint16_t>((b0 << 8) | b1)))
       continue;

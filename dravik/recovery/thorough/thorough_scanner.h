@@ -35,6 +35,8 @@ class ThoroughScanner {
   void TakeSector();
   void Advance(bool final);
   void Classify(bool final);
+  void ClassifyBytes(std::size_t from, std::size_t stop);
+  void MarkUtf8Sequence(std::size_t i, std::size_t stop, std::size_t size);
   void ExamineUnits(bool final);
   void Settle(std::uint64_t limit, bool final);
   bool SettleWide(std::uint64_t abs, std::uint64_t limit);

@@ -72,6 +72,8 @@ const std::string kNineteen = "Seen at the old mil";
 const std::string kWordText = "Minutes of the committee\rWork starts in spring\x0b" "and ends in\x1e" "June.\x1f\r";
 const std::string kCp1252Text = "Le caf\xE9 du march\xE9 ferme \xE0 midi le dimanche.\n";
 const std::string kUtf8Text = "Le caf\xC3\xA9 du march\xC3\xA9 ferme \xC3\xA0 midi le dimanche.\n";
+// A euro sign and an emoji: sequences of three and four bytes.
+const std::string kUtf8Wide = "Prix du menu: 12 \xE2\x82\xAC avec le dessert \xF0\x9F\x98\x80 et le caf\xC3\xA9.\n";
 // Nine-byte words between Windows-1252 letters, which break a row of seed
 // bytes: only where a stray byte joins two words is there a row of 16.
 std::string Words(const char *joint, bool dropJoints = false) {
@@ -146,6 +148,12 @@ const StepCase kStepCases[] = {
     {"cp1252-letters-kept-as-bytes", 2048, {{100, kCp1252Text}},
      {{100, 100 + kCp1252Text.size(), kCp1252Text, RunEncoding::kCp1252}}},
     {"utf8-letters", 2048, {{100, kUtf8Text}}, {{100, 100 + kUtf8Text.size(), kUtf8Text, RunEncoding::kUtf8}}},
+    {"utf8-three-and-four-byte-sequences", 2048, {{100, kUtf8Wide}},
+     {{100, 100 + kUtf8Wide.size(), kUtf8Wide, RunEncoding::kUtf8}}},
+    // Bytes that are the high byte of no 16-bit unit in either order, right
+    // up to the run: its first unit must still be seen.
+    {"utf16le-right-after-bytes-of-no-unit", 2048, {{100, std::string(36, '\x99') + Wide(Lines(3))}},
+     {{136, 136 + 6 * kLine.size(), Lines(3), RunEncoding::kUtf16Le}}},
 };
 
 class StepTable : public ::testing::TestWithParam<StepCase> {};
@@ -203,6 +211,7 @@ std::string MixedDisk() {
   std::mt19937 random(7);
   std::string disk;
   const std::string accents = "Caf\xE9 \xE0 la gare, fran\xC3\xA7" "ais et d\xE9j\xC3\xA0 vu.\r\n";
+  const std::string longSequences = "Le menu co\xC3\xBBte 12 \xE2\x82\xAC, le dessert \xF0\x9F\x98\x80 aussi.\n";
   for (int block = 0; block < 40; ++block) {
     switch (block % 6) {
       case 0: disk += Lines(3 + block * 7); break;
@@ -212,7 +221,7 @@ std::string MixedDisk() {
         break;
       case 3: disk += Zeros(1000 + block * 3); break;
       case 4:
-        for (int i = 0; i < 20 + block; ++i) disk += accents;
+        for (int i = 0; i < 20 + block; ++i) disk += i % 3 == 0 ? longSequences : accents;
         disk += "\x01";
         break;
       case 5: disk += "\x03" + Wide(Lines(100), false) + Lines(80); break;
