@@ -150,10 +150,6 @@ const StepCase kStepCases[] = {
     {"utf8-letters", 2048, {{100, kUtf8Text}}, {{100, 100 + kUtf8Text.size(), kUtf8Text, RunEncoding::kUtf8}}},
     {"utf8-three-and-four-byte-sequences", 2048, {{100, kUtf8Wide}},
      {{100, 100 + kUtf8Wide.size(), kUtf8Wide, RunEncoding::kUtf8}}},
-    // Bytes that are the high byte of no 16-bit unit in either order, right
-    // up to the run: its first unit must still be seen.
-    {"utf16le-right-after-bytes-of-no-unit", 2048, {{100, std::string(36, '\x99') + Wide(Lines(3))}},
-     {{136, 136 + 6 * kLine.size(), Lines(3), RunEncoding::kUtf16Le}}},
 };
 
 class StepTable : public ::testing::TestWithParam<StepCase> {};
@@ -169,6 +165,17 @@ INSTANTIATE_TEST_SUITE_P(Rules, StepTable, ::testing::ValuesIn(kStepCases),
                          });
 
 // A boot record and a FAT directory read as zeros; their neighbours do not.
+// However many bytes of no 16-bit unit stand before a 16-bit run, its first
+// unit is seen: stretches of such bytes are stepped over, never past text.
+TEST(WideText, StartsRightAfterBytesOfNoUnit) {
+  for (std::size_t before = 2; before <= 40; before += 2) {
+    SCOPED_TRACE(before);
+    std::string disk = Zeros(2048);
+    Put(disk, 100, std::string(before, '\x99') + Wide(Lines(3)));
+    ExpectRuns(Scan(disk), {{100 + before, 100 + before + 6 * kLine.size(), Lines(3), RunEncoding::kUtf16Le}});
+  }
+}
+
 TEST(StructureSectors, ReadAsZeros) {
   std::string disk = Zeros(4 * 512);
   std::string boot = "\x01" + Lines(6);
