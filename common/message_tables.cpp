@@ -368,16 +368,23 @@ const MessageTable kThoroughWriteError = {
 
 const MessageTable kThoroughModeText = {
     "",
-    "Thorough mode. Every line of text back, each piece in its own file with its place on the disk.",
-    "Mode approfondi. Chaque ligne de texte retrouvée, chaque passage dans son propre fichier avec sa place "
-    "sur le disque.",
-    "Gründlicher Modus. Jede Textzeile zurück, jeder Abschnitt in einer eigenen Datei mit seiner Stelle auf "
-    "der Platte.",
-    "Modalità approfondita. Ogni riga di testo recuperata, ogni brano nel proprio file con la sua posizione "
-    "sul disco.",
-    "Modo a fondo. Cada línea de texto recuperada, cada fragmento en su propio archivo con su posición en el "
-    "disco.",
-    "Mod amănunțit. Fiecare rând de text recuperat, fiecare fragment în fișierul lui, cu poziția pe disc.",
+    "Thorough mode. The whole disk, every line of text, each piece in its own file.",
+    "Mode approfondi. Tout le disque, chaque ligne de texte, chaque passage dans son fichier.",
+    "Gründlicher Modus. Die ganze Platte, jede Textzeile, jeder Abschnitt in eigener Datei.",
+    "Modalità approfondita. Tutto il disco, ogni riga di testo, ogni brano nel suo file.",
+    "Modo a fondo. Todo el disco, cada línea de texto, cada fragmento en su propio archivo.",
+    "Mod amănunțit. Tot discul, fiecare rând de text, fiecare fragment în fișierul lui.",
+};
+
+// The drive page in thorough mode: what the pass will read.
+const MessageTable kThoroughWholeDisk = {
+    "",
+    "Thorough: whole disk",
+    "Approfondi : disque entier",
+    "Gründlich: ganze Platte",
+    "Approfondita: disco intero",
+    "A fondo: todo el disco",
+    "Amănunțit: tot discul",
 };
 
 }  // namespace orlamo::texts

@@ -36,6 +36,7 @@ extern const MessageTable kThoroughCompleted;
 extern const MessageTable kThoroughAborted;
 extern const MessageTable kThoroughWriteError;
 extern const MessageTable kThoroughModeText;
+extern const MessageTable kThoroughWholeDisk;
 
 // Drive information.
 extern const MessageTable kCapacityLine;

@@ -33,6 +33,8 @@ const std::pair<const char *, const MessageTable *> kCatalogue[] = {
     {"destination-prompt", &texts::kDestinationPrompt},
     {"safe-mode", &texts::kSafeModeText},
     {"normal-mode", &texts::kNormalModeText},
+    {"thorough-mode", &texts::kThoroughModeText},
+    {"thorough-whole-disk", &texts::kThoroughWholeDisk},
     {"first-sector-label", &texts::kFirstSectorLabel},
     {"sector-count-label", &texts::kSectorCountLabel},
     {"no-destination", &texts::kNoDestination},

@@ -152,6 +152,7 @@ void MainDialog::BuildModeChoices() {
   const Layout layouts[] = {
       {kIdNormalBox, kIdNormalText, 22, 46, Mode::kNormal},
       {kIdSafeBox, kIdSafeText, 23, 87, Mode::kSafe},
+      {kIdThoroughBox, kIdThoroughText, 23, 107, Mode::kThorough},
   };
   for (const Layout &layout : layouts) {
     auto *box = new QCheckBox(this);
@@ -228,14 +229,25 @@ void FitLabelText(QLabel *label) {
   label->setFont(fitted);
 }
 
+const MessageTable &ModeText(MainDialog::Mode mode) {
+  switch (mode) {
+    case MainDialog::Mode::kSafe:
+      return texts::kSafeModeText;
+    case MainDialog::Mode::kThorough:
+      return texts::kThoroughModeText;
+    case MainDialog::Mode::kNormal:
+      break;
+  }
+  return texts::kNormalModeText;
+}
+
 }  // namespace
 
 // Labels keep the language of the start; tool tips follow every change.
 void MainDialog::ApplyStartTexts() {
   prompt_->setText(FromUtf8(PickText(texts::kDestinationPrompt, language_)));
   for (const ModeChoice &choice : modeChoices_) {
-    const MessageTable &table = choice.mode == Mode::kSafe ? texts::kSafeModeText : texts::kNormalModeText;
-    choice.text->setText(FromUtf8(PickText(table, language_)));
+    choice.text->setText(FromUtf8(PickText(ModeText(choice.mode), language_)));
   }
   rangeStartLabel_->setText(FromUtf8(PickText(texts::kFirstSectorLabel, language_)));
   rangeEndLabel_->setText(FromUtf8(PickText(texts::kSectorCountLabel, language_)));

@@ -56,6 +56,8 @@ enum ControlId : int {
   kIdNormalText = 1088,
   kIdSafeText = 1089,
   kIdPrompt = 1093,
+  kIdThoroughBox = 1094,
+  kIdThoroughText = 1095,
 };
 
 inline constexpr int kFirstLanguageCommand = 32771;
@@ -75,7 +77,8 @@ class MainDialog : public QDialog, public WindowSide, public BmpMenuOwner {
 
  public:
   // How a pass reads the disk: the choices of the mode page, in their order.
-  enum class Mode { kNormal, kSafe };
+  // Thorough mode reads the whole disk as safe mode does.
+  enum class Mode { kNormal, kSafe, kThorough };
 
   // `drivePaths` stand for drives 0, 1, ...; empty: the machine's disks.
   MainDialog(ShellServices services, std::vector<std::string> drivePaths, QWidget *parent = nullptr);
@@ -165,7 +168,8 @@ class MainDialog : public QDialog, public WindowSide, public BmpMenuOwner {
   void ShowMissingFile();
   void FillDriveTree();
   void ReportUnopenedDisks();
-  void RunSafePass();
+  // Safe and thorough mode: the whole selected disk.
+  void RunDiskPass(PassOutcome (*pass)(PassContext &));
   void RunNormalPass();
   PassOutcome RunPass(PassOutcome (*pass)(PassContext &));
   void OnSelectionChanged();

@@ -20,6 +20,7 @@
 #include "dravik/disk/drive_information.h"
 #include "dravik/recovery/range_pass.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
+#include "dravik/recovery/thorough/thorough_pass.h"
 #include "dravik/recovery/whole_disk_pass.h"
 #include "dravik/shell/about_dialog.h"
 #include "dravik/shell/destination.h"
@@ -73,7 +74,10 @@ void MainDialog::OnNext() {
           RunNormalPass();
           return;
         case Mode::kSafe:
-          RunSafePass();
+          RunDiskPass(RunWholeDiskPass);
+          return;
+        case Mode::kThorough:
+          RunDiskPass(thorough::RunThoroughDiskPass);
           return;
       }
       return;
@@ -86,8 +90,9 @@ void MainDialog::FillDriveTree() {
   if (treeFilled_) return;
   treeFilled_ = true;
   drives_ = std::make_unique<PhysicalDrives>(DrivePaths(drivePaths_), services_.openDevice);
-  if (mode_ == Mode::kSafe) {
+  if (mode_ != Mode::kNormal) {
     BuildSafeModeDriveList(*drives_, *this);
+    if (mode_ == Mode::kThorough) AddInformationLine(PickText(texts::kThoroughWholeDisk, language_));
   } else {
     const EnumerationResult found = EnumerateDrives(*drives_);
     ShowDriveTree(found.tree);
@@ -104,11 +109,11 @@ void MainDialog::ReportUnopenedDisks() {
   ShowMessage(texts::kCaption, PickText(texts::kDisksNeedRights, language_), MessageButtons::kOk);
 }
 
-void MainDialog::RunSafePass() {
+void MainDialog::RunDiskPass(PassOutcome (*pass)(PassContext &)) {
   driveTree_->hide();
   information_->hide();
   ShowPassControls(true);
-  const PassOutcome outcome = RunPass(RunWholeDiskPass);
+  const PassOutcome outcome = RunPass(pass);
   if (outcome == PassOutcome::kOutputFailed) return;
   ReturnToDrivePage();
 }
@@ -236,7 +241,7 @@ void MainDialog::OnSmallAbout() {
 }
 
 void MainDialog::OnSelectionChanged() {
-  if (mode_ == Mode::kSafe || state_.running) return;
+  if (mode_ != Mode::kNormal || state_.running) return;
   const std::optional<TreeItem> item = SelectedTreeItem();
   if (!item || !item->descriptor) return;
   const DriveDescriptor descriptor = *item->descriptor;

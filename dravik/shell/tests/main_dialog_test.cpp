@@ -179,7 +179,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, language);
     install_->WriteSettings(language);
     auto window = Started();
-    for (int id : {kIdPrompt, kIdNormalText, kIdSafeText, kIdRangeStartLabel, kIdRangeEndLabel}) {
+    for (int id : {kIdPrompt, kIdNormalText, kIdSafeText, kIdThoroughText, kIdRangeStartLabel, kIdRangeEndLabel}) {
       auto *label = qobject_cast<QLabel *>(window->Control(id));
       QVERIFY(!label->text().isEmpty());
       QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
@@ -252,23 +252,32 @@ class MainDialogTest : public QObject {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<bool>("normalTicked");
     QTest::addColumn<bool>("safeTicked");
-    QTest::addColumn<bool>("safeMode");
-    QTest::newRow("untouched") << QList<int>{} << true << false << false;
-    QTest::newRow("safe") << QList<int>{kIdSafeBox} << false << true << true;
-    QTest::newRow("safe-then-normal") << QList<int>{kIdSafeBox, kIdNormalBox} << true << false << false;
-    QTest::newRow("ticked-normal-clicked") << QList<int>{kIdNormalBox} << false << false << false;
-    QTest::newRow("safe-clicked-twice") << QList<int>{kIdSafeBox, kIdSafeBox} << false << false << true;
+    QTest::addColumn<bool>("thoroughTicked");
+    QTest::addColumn<int>("mode");
+    const int normal = static_cast<int>(MainDialog::Mode::kNormal);
+    const int safe = static_cast<int>(MainDialog::Mode::kSafe);
+    const int thorough = static_cast<int>(MainDialog::Mode::kThorough);
+    QTest::newRow("untouched") << QList<int>{} << true << false << false << normal;
+    QTest::newRow("safe") << QList<int>{kIdSafeBox} << false << true << false << safe;
+    QTest::newRow("safe-then-normal") << QList<int>{kIdSafeBox, kIdNormalBox} << true << false << false << normal;
+    QTest::newRow("ticked-normal-clicked") << QList<int>{kIdNormalBox} << false << false << false << normal;
+    QTest::newRow("safe-clicked-twice") << QList<int>{kIdSafeBox, kIdSafeBox} << false << false << false << safe;
+    QTest::newRow("thorough") << QList<int>{kIdThoroughBox} << false << false << true << thorough;
+    QTest::newRow("safe-then-thorough") << QList<int>{kIdSafeBox, kIdThoroughBox} << false << false << true << thorough;
+    QTest::newRow("thorough-then-safe") << QList<int>{kIdThoroughBox, kIdSafeBox} << false << true << false << safe;
   }
   void modeBoxes() {
     QFETCH(QList<int>, clicks);
     QFETCH(bool, normalTicked);
     QFETCH(bool, safeTicked);
-    QFETCH(bool, safeMode);
+    QFETCH(bool, thoroughTicked);
+    QFETCH(int, mode);
     auto window = Started();
     for (int id : clicks) Click(*window, id);
     QCOMPARE(qobject_cast<QCheckBox *>(window->Control(kIdNormalBox))->isChecked(), normalTicked);
     QCOMPARE(qobject_cast<QCheckBox *>(window->Control(kIdSafeBox))->isChecked(), safeTicked);
-    QCOMPARE(window->CurrentMode() == MainDialog::Mode::kSafe, safeMode);
+    QCOMPARE(qobject_cast<QCheckBox *>(window->Control(kIdThoroughBox))->isChecked(), thoroughTicked);
+    QCOMPARE(static_cast<int>(window->CurrentMode()), mode);
   }
 
   void drivePageShowsTheTreeAndInformation() {
@@ -346,6 +355,38 @@ class MainDialogTest : public QObject {
     QCOMPARE(window->Page(), kPageDrives);
     QVERIFY(!window->RepeatPass());
     QVERIFY(window->Control(kIdDrives)->isVisibleTo(window.get()));
+  }
+
+  // Thorough mode reads the whole disk: its explanation on the mode page, the
+  // drive page says so, and the pass leaves its index and run files.
+  void thoroughPassThroughTheWindow_data() { AddLanguageRows(); }
+  void thoroughPassThroughTheWindow() {
+    QFETCH(int, language);
+    install_->WriteSettings(language);
+    auto window = OnDrivePage(kIdThoroughBox);
+    QCOMPARE(qobject_cast<QLabel *>(window->Control(kIdThoroughText))->text(),
+             QString::fromStdString(Text(texts::kThoroughModeText, language)));
+    auto *info = qobject_cast<QListWidget *>(window->Control(kIdInformation));
+    const QString wholeDisk = QString::fromStdString(Text(texts::kThoroughWholeDisk, language));
+    QCOMPARE(info->findItems(wholeDisk, Qt::MatchExactly).size(), 1);
+    // Seen whole in the information box, which does not wrap its lines.
+    const int inside = info->width() - 2 * info->frameWidth();
+    QVERIFY2(info->fontMetrics().horizontalAdvance(wholeDisk) <= inside, qPrintable(wholeDisk));
+    QVERIFY(Select(*window, "Hard disk 0x80"));
+    window->OnNext();
+    const std::string report = shell_.boxes.back().text;
+    const std::string completed = Text(texts::kThoroughCompleted, language);
+    QVERIFY2(report.rfind(completed.substr(0, completed.find('%')), 0) == 0, report.c_str());
+    QVERIFY2(report.find(Destination() + "/") != std::string::npos, report.c_str());
+    // The text at sectors 150-169 is one run, named by its offset on the disk.
+    const std::string run = "text/g0000/O000000012c00-ascii.txt";
+    const std::string index = ReadAll(Destination() + "/index.tsv");
+    QVERIFY2(index.rfind("offset\t", 0) == 0, index.c_str());
+    QVERIFY2(index.find("\n76800\t") != std::string::npos && index.find(run) != std::string::npos, index.c_str());
+    QVERIFY(ReadAll(Destination() + "/" + run).find("Dear Anna,\r\nthe minutes") != std::string::npos);
+    QVERIFY(!std::filesystem::exists(Destination() + "/recoveredtxt.txt"));
+    QCOMPARE(window->Page(), kPageDrives);
+    QVERIFY(!window->RepeatPass());
   }
 
   // A failing disk: a bad stretch between two documents is skipped and the
