@@ -207,6 +207,21 @@ class MainDialogTest : public QObject {
       QCOMPARE(shot.pixelColor(p), background.pixelColor(p));
   }
 
+  // The mode page's choices sit inside the window, apart from each other and
+  // from the buttons along the bottom.
+  void modeChoicesDoNotOverlap() {
+    auto window = Started();
+    const int choices[] = {kIdNormalBox, kIdNormalText, kIdSafeBox, kIdSafeText, kIdThoroughBox, kIdThoroughText};
+    const int buttons[] = {kIdNext, kIdAbout, kIdLanguage, kIdHelp};
+    for (int choice : choices) {
+      const QRect rect = window->Control(choice)->geometry();
+      QVERIFY(window->rect().contains(rect));
+      for (int button : buttons) QVERIFY(!rect.intersects(window->Control(button)->geometry()));
+      for (int other : choices)
+        if (other != choice) QVERIFY(!rect.intersects(window->Control(other)->geometry()));
+    }
+  }
+
   void nextNeedsADestination() {
     auto window = Started();
     window->OnNext();
