@@ -14,6 +14,7 @@
 #include "cli/pass_commands.h"
 #include "common/message_table.h"
 #include "common/settings_file.h"
+#include "dravik/disk/drive_open_problem.h"
 #include "platform/drive_list.h"
 #include "platform/raw_device.h"
 
@@ -28,6 +29,7 @@ struct Arguments {
   bool yes = false;
   bool thorough = false;
   std::string grep;
+  bool allowSameDisk = false;
   int disk = 0;
   std::string item;
   std::optional<std::string> start;
@@ -49,20 +51,26 @@ void AddPassOptions(CLI::App &command, Arguments &args) {
   command.add_flag("--thorough", args.thorough,
                    "Thorough mode: every text run in a file of its own under DEST/text, with DEST/index.tsv "
                    "saying where on the disk each lay");
+  command.add_flag("--allow-same-disk", args.allowSameDisk,
+                   "Write into a folder on the disk being read, although that can overwrite what is to be recovered");
 }
 
-// Every given drive must open read-only before anything else happens.
-bool CheckGivenDrives(const std::vector<std::string> &paths) {
+// Every given drive must open read-only, and be a disk, before anything
+// else happens.
+bool CheckGivenDrives(const std::vector<std::string> &paths, int language) {
   if (paths.size() > kMaxDrives) {
     std::fprintf(stderr, "dravik-recover: at most %zu drives can be given\n", kMaxDrives);
     return false;
   }
   for (const std::string &path : paths) {
     const OpenResult opened = OpenRawDevice(path);
-    if (!opened.device) {
+    if (opened.device) continue;
+    if (const std::optional<std::string> problem = DriveOpenProblem(path, opened, language)) {
+      std::fprintf(stderr, "dravik-recover: %s\n", problem->c_str());
+    } else {
       std::fprintf(stderr, "dravik-recover: cannot open %s: %s\n", path.c_str(), std::strerror(opened.error));
-      return false;
     }
+    return false;
   }
   return true;
 }
@@ -106,11 +114,11 @@ int main(int argc, char **argv) {
   }
 
   if (index->parsed()) return RunIndexCommand(args.destination, args.grep, stdout, stderr);
-  if (!CheckGivenDrives(args.drives)) return kExitUsage;
   const int language = args.language ? *args.language : LanguageFromSettingsOr(kEnglish);
+  if (!CheckGivenDrives(args.drives, language)) return kExitUsage;
   PhysicalDrives drives(DrivePaths(args.drives));
   if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
-  const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough};
+  const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough, args.allowSameDisk};
   if (safe->parsed()) return RunSafeCommand(drives, args.disk, request);
   return RunRangeCommand(drives, args.item, args.start, args.end, request);
 }

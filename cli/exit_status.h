@@ -22,6 +22,8 @@ constexpr int ExitStatusOf(PassOutcome outcome) {
       return kExitOutputFailed;
     case PassOutcome::kNothingSelected:
     case PassOutcome::kRangeError:
+    case PassOutcome::kDestinationBusy:
+    case PassOutcome::kSameDisk:
       return kExitUsage;
   }
   return kExitUsage;

@@ -3,6 +3,7 @@
 #include "common/message_tables.h"
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
+#include "dravik/disk/drive_open_problem.h"
 
 namespace orlamo {
 namespace {
@@ -33,9 +34,12 @@ void PrintItem(const PhysicalDrives &drives, const DriveTree &tree, const TreeIt
 int RunListCommand(PhysicalDrives &drives, int language, std::FILE *out, std::FILE *err) {
   const EnumerationResult result = EnumerateDrives(drives);
   for (const TreeItem &item : result.tree.Items()) PrintItem(drives, result.tree, item, language, out);
-  if (result.failure)
-    std::fprintf(err, "%.*s: %s\n", static_cast<int>(texts::kCaption.size()), texts::kCaption.data(),
-                 result.failure->c_str());
+  const auto printMessage = [err](const std::string &text) {
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(texts::kCaption.size()), texts::kCaption.data(), text.c_str());
+  };
+  if (const std::optional<std::string> problem = DriveOpenProblem(drives, result.diskCount, language))
+    printMessage(*problem);
+  if (result.failure) printMessage(*result.failure);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "common/message_tables.h"
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
+#include "dravik/disk/drive_open_problem.h"
 #include "dravik/recovery/range_pass.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
 #include "dravik/recovery/thorough/thorough_pass.h"
@@ -28,15 +29,25 @@ int DeclinedStatus(const TerminalWindow &window, std::FILE *err) {
   return kExitUsage;
 }
 
-int RunPass(PhysicalDrives &drives, TerminalWindow &window, const std::string &folder, std::FILE *err,
+int RunPass(PhysicalDrives &drives, TerminalWindow &window, const std::string &folder, const PassRequest &request,
             PassOutcome (*pass)(PassContext &)) {
+  std::FILE *err = request.terminal.err;
   PassState state;
   const StopSignalGuard guard(state);
   PassContext context{window, state, drives, folder};
+  // A terminal has nobody to ask in the middle of a pass: the flag decides.
+  context.sameDisk = request.allowSameDisk ? SameDiskPolicy::kAllow : SameDiskPolicy::kRefuse;
   const PassOutcome outcome = pass(context);
   window.FinishStatus();
   if (outcome == PassOutcome::kDeclined) return DeclinedStatus(window, err);
+  if (outcome == PassOutcome::kSameDisk) PrintError(err, "give --allow-same-disk to write there all the same");
   return ExitStatusOf(outcome);
+}
+
+// Why the drive a pass was asked for is not among those that opened.
+void PrintDriveProblem(const PhysicalDrives &drives, int opened, int language, std::FILE *err) {
+  if (const std::optional<std::string> problem = DriveOpenProblem(drives, opened, language))
+    PrintMessage(err, *problem);
 }
 
 // The destination folder with its trailing slash, checked before anything is read.
@@ -57,12 +68,13 @@ int RunSafeCommand(PhysicalDrives &drives, int disk, const PassRequest &request)
   const std::string text = SafeModeDiskText(disk);
   const TreeItem *item = tree.FindByText(text);
   if (item == nullptr) {
+    PrintDriveProblem(drives, static_cast<int>(tree.Items().size()) - 1, request.terminal.language, err);
     PrintError(err, "no disk \"" + text + "\": it could not be opened or is not among the drives");
     return kExitUsage;
   }
   TerminalWindow window(request.terminal);
   window.Select(*item);
-  return RunPass(drives, window, *folder, err, request.thorough ? thorough::RunThoroughDiskPass : RunWholeDiskPass);
+  return RunPass(drives, window, *folder, request, request.thorough ? thorough::RunThoroughDiskPass : RunWholeDiskPass);
 }
 
 int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const std::optional<std::string> &start,
@@ -74,6 +86,7 @@ int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const s
   if (found.failure) PrintMessage(err, *found.failure);
   const TreeItem *item = found.tree.FindByText(itemText);
   if (item == nullptr) {
+    PrintDriveProblem(drives, found.diskCount, request.terminal.language, err);
     PrintError(err, "no item \"" + itemText + "\" in the drive tree (see dravik-recover list)");
     return kExitUsage;
   }
@@ -88,7 +101,7 @@ int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const s
   const MessageAnswer answer = window.ShowMessage(
       texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()), MessageButtons::kYesNo);
   if (answer != MessageAnswer::kYes) return DeclinedStatus(window, err);
-  return RunPass(drives, window, *folder, err, request.thorough ? thorough::RunThoroughRangePass : RunRangePass);
+  return RunPass(drives, window, *folder, request, request.thorough ? thorough::RunThoroughRangePass : RunRangePass);
 }
 
 }  // namespace orlamo

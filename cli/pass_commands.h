@@ -13,6 +13,7 @@ struct PassRequest {
   std::string destination;  // as given; checked before anything is read
   TerminalOptions terminal;
   bool thorough = false;  // text runs in files of their own with an index, instead of the two files
+  bool allowSameDisk = false;  // write into a folder on the disk being read
 };
 
 // The whole-disk pass on "Hard disk 0x8<disk>".

@@ -34,6 +34,104 @@ const MessageTable kWriteError = {
     "Eroare scriere fisier. Inchideti orice fisier care ar putea folosi fisierul!",
 };
 
+const MessageTable kDestinationFull = {
+    "",
+    "The destination is full. What was saved up to here is kept; free some space or choose a folder on another disk.",
+    "La destination est pleine. Ce qui a été sauvé jusqu'ici est conservé ; libérez de la place ou choisissez un "
+    "dossier sur un autre disque.",
+    "Das Ziel ist voll. Was bis hierher gespeichert wurde, bleibt erhalten; schaffen Sie Platz oder wählen Sie einen "
+    "Ordner auf einer anderen Festplatte.",
+    "La destinazione è piena. Ciò che è stato salvato finora resta; liberate spazio o scegliete una cartella su un "
+    "altro disco.",
+    "El destino está lleno. Lo guardado hasta aquí se conserva; libere espacio o elija una carpeta en otro disco.",
+    "Destinatia este plina. Ce s-a salvat pana aici ramane; eliberati spatiu sau alegeti un director pe alt disc.",
+};
+
+const MessageTable kDestinationBusy = {
+    "",
+    "Another recovery is writing into this folder. Wait until it ends or choose another folder.",
+    "Une autre récupération écrit dans ce dossier. Attendez qu'elle se termine ou choisissez un autre dossier.",
+    "Eine andere Wiederherstellung schreibt in diesen Ordner. Warten Sie, bis sie endet, oder wählen Sie einen "
+    "anderen Ordner.",
+    "Un altro recupero sta scrivendo in questa cartella. Attendete che finisca o scegliete un'altra cartella.",
+    "Otra recuperación está escribiendo en esta carpeta. Espere a que termine o elija otra carpeta.",
+    "O alta recuperare scrie in acest director. Asteptati sa se termine sau alegeti alt director.",
+};
+
+const MessageTable kSameDiskQuestion = {
+    "",
+    "The destination folder is on the disk being read: writing there can overwrite the deleted documents you want "
+    "back. Write there anyway?",
+    "Le dossier de destination est sur le disque en cours de lecture : y écrire peut effacer les documents supprimés "
+    "que vous voulez retrouver. Écrire quand même ?",
+    "Der Zielordner liegt auf der Festplatte, die gelesen wird: Schreiben dort kann die gelöschten Dokumente "
+    "überschreiben, die Sie zurückhaben wollen. Trotzdem dort schreiben?",
+    "La cartella di destinazione è sul disco che viene letto: scrivervi può sovrascrivere i documenti cancellati che "
+    "volete recuperare. Scrivere comunque?",
+    "La carpeta de destino está en el disco que se lee: escribir allí puede sobrescribir los documentos borrados que "
+    "quiere recuperar. ¿Escribir de todos modos?",
+    "Directorul destinatie este pe discul care se citeste: scrierea acolo poate suprascrie documentele sterse pe care "
+    "vreti sa le recuperati. Scrieti totusi acolo?",
+};
+
+const MessageTable kSameDiskRefused = {
+    "",
+    "The destination folder is on the disk being read: writing there can overwrite the deleted documents you want "
+    "back. Choose a folder on another disk.",
+    "Le dossier de destination est sur le disque en cours de lecture : y écrire peut effacer les documents supprimés "
+    "que vous voulez retrouver. Choisissez un dossier sur un autre disque.",
+    "Der Zielordner liegt auf der Festplatte, die gelesen wird: Schreiben dort kann die gelöschten Dokumente "
+    "überschreiben, die Sie zurückhaben wollen. Wählen Sie einen Ordner auf einer anderen Festplatte.",
+    "La cartella di destinazione è sul disco che viene letto: scrivervi può sovrascrivere i documenti cancellati che "
+    "volete recuperare. Scegliete una cartella su un altro disco.",
+    "La carpeta de destino está en el disco que se lee: escribir allí puede sobrescribir los documentos borrados que "
+    "quiere recuperar. Elija una carpeta en otro disco.",
+    "Directorul destinatie este pe discul care se citeste: scrierea acolo poate suprascrie documentele sterse pe care "
+    "vreti sa le recuperati. Alegeti un director pe alt disc.",
+};
+
+const MessageTable kDriveAccessDenied = {
+    "",
+    "%s cannot be opened: %s. Run the program as root (for example with sudo), or give it disk images.",
+    "%s ne peut pas être ouvert : %s. Lancez le programme en tant que root (par exemple avec sudo), ou donnez-lui des "
+    "images de disque.",
+    "%s kann nicht geöffnet werden: %s. Starten Sie das Programm als root (zum Beispiel mit sudo) oder geben Sie ihm "
+    "Abbilder von Festplatten.",
+    "%s non può essere aperto: %s. Avviate il programma come root (per esempio con sudo), o dategli immagini di disco.",
+    "%s no se puede abrir: %s. Ejecute el programa como root (por ejemplo con sudo), o dele imágenes de disco.",
+    "%s nu poate fi deschis: %s. Porniti programul ca root (de exemplu cu sudo), sau dati-i imagini de disc.",
+};
+
+const MessageTable kIsADirectory = {
+    "",
+    "%s: is a directory",
+    "%s: est un dossier",
+    "%s: ist ein Ordner",
+    "%s: è una cartella",
+    "%s: es una carpeta",
+    "%s: este un director",
+};
+
+const MessageTable kNotADiskOrImage = {
+    "",
+    "%s: is not a disk or disk image",
+    "%s: n'est ni un disque ni une image de disque",
+    "%s: ist weder eine Festplatte noch ein Abbild einer Festplatte",
+    "%s: non è un disco né un'immagine di disco",
+    "%s: no es un disco ni una imagen de disco",
+    "%s: nu este un disc sau o imagine de disc",
+};
+
+const MessageTable kUnderOneSector = {
+    "",
+    "%s: holds less than one sector",
+    "%s: contient moins d'un secteur",
+    "%s: enthält weniger als einen Sektor",
+    "%s: contiene meno di un settore",
+    "%s: contiene menos de un sector",
+    "%s: contine mai putin de un sector",
+};
+
 const MessageTable kCurrentSectorLine = {
     "",
     "Current sector %d",

@@ -38,6 +38,18 @@ extern const MessageTable kThoroughWriteError;
 extern const MessageTable kThoroughModeText;
 extern const MessageTable kThoroughWholeDisk;
 
+// Output files and destination folder.
+extern const MessageTable kDestinationFull;
+extern const MessageTable kDestinationBusy;
+extern const MessageTable kSameDiskQuestion;
+extern const MessageTable kSameDiskRefused;
+
+// Disks given or found that cannot be read: %s is the path.
+extern const MessageTable kDriveAccessDenied;  // then %s the system's reason
+extern const MessageTable kIsADirectory;
+extern const MessageTable kNotADiskOrImage;
+extern const MessageTable kUnderOneSector;
+
 // Drive information.
 extern const MessageTable kCapacityLine;
 extern const MessageTable kSectorsLine;

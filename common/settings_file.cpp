@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/write_all.h"
+
 namespace orlamo {
 
 namespace {
@@ -44,17 +46,6 @@ bool ReadFilePrefix(const std::string &path, std::size_t count, std::vector<std:
   }
   ::close(fd);
   bytes.resize(got);
-  return true;
-}
-
-bool WriteAll(int fd, const std::uint8_t *data, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(fd, data + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
   return true;
 }
 
@@ -146,7 +137,7 @@ SettingsWriteResult WriteSettingsRecord(const std::string &path, const SettingsR
 
   const SettingsFileBytes bytes = SettingsFileBytesOf(record);
   int error = 0;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size()).Complete() || ::fsync(fd) != 0)
     error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {

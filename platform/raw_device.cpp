@@ -108,15 +108,41 @@ class RawDevice final : public BlockDevice, private ReadChannel {
   DirectReader reader_;
 };
 
+// What keeps an opened path from being a disk.
+NotADisk CheckDisk(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return NotADisk::kOtherKind;
+  if (S_ISDIR(st.st_mode)) return NotADisk::kDirectory;
+  std::uint64_t size = 0;
+  if (S_ISREG(st.st_mode)) {
+    size = static_cast<std::uint64_t>(st.st_size);
+  } else if (!S_ISBLK(st.st_mode) || ::ioctl(fd, BLKGETSIZE64, &size) != 0) {
+    return NotADisk::kOtherKind;
+  }
+  return size < kClassicSectorSize ? NotADisk::kUnderOneSector : NotADisk::kNone;
+}
+
+int OpenWithoutWaiting(const std::string &path, int flags) {
+  return ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
 }  // namespace
 
 OpenResult OpenRawDevice(const std::string &path) {
   OpenResult result;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
-  const bool direct = fd >= 0;
-  if (fd < 0 && errno == EINVAL) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenWithoutWaiting(path, O_DIRECT);
+  bool direct = fd >= 0;
+  if (fd < 0 && errno == EINVAL) fd = OpenWithoutWaiting(path, 0);
   if (fd < 0) {
     result.error = errno;
+    return result;
+  }
+  result.notADisk = CheckDisk(fd);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (result.notADisk == NotADisk::kNone && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+    result.error = errno;
+  if (result.notADisk != NotADisk::kNone || result.error != 0) {
+    ::close(fd);
     return result;
   }
   result.device = std::make_unique<RawDevice>(path, fd, direct);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "cli/tests/program_run.h"
@@ -218,6 +221,129 @@ TEST_F(DravikRecoverTest, TextFileThatCannotBeOpenedEndsWithStatusOne) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.out.find("Process"), std::string::npos);
+}
+
+// A small file system mounted for one test; root only.
+class SmallTmpfs {
+ public:
+  SmallTmpfs(const std::string &folder, const char *size) : folder_(folder) {
+    const std::string options = std::string("size=") + size;
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) ::umount(folder_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+long long FileKilobytes(const std::string &path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size) / 1024;
+}
+
+TEST_F(DravikRecoverTest, FullDestinationEndsThePassAndReportsWhatWasSaved) {
+  const std::string small = dest.File("small");
+  std::filesystem::create_directory(small);
+  const SmallTmpfs tmpfs(small, "64k");
+  if (!tmpfs.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  // 4 MiB of letters: far more text than the 64 KiB file system holds.
+  const std::string image = scratch.File("letters.img");
+  {
+    std::ofstream out(image, std::ios::binary);
+    for (int line = 0; out.tellp() < 4 << 20; ++line) out << "Dear reader, this is line " << line << " of the letters.\r\n";
+  }
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", small, "--yes", image});
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string text = small + "/recoveredtxt.txt";
+  const std::string document = small + "/recoveredword.doc";
+  // One output-file message, not one per sector that followed.
+  const std::string full = "The destination is full.";
+  ASSERT_NE(result.err.find(full), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(full), result.err.rfind(full)) << result.err;
+  const std::string expected = "Process aborted!. " + std::to_string(FileKilobytes(text)) + " KB text and " +
+                               std::to_string(FileKilobytes(document)) + " kb .doc saved in the path " + small + "/";
+  EXPECT_EQ(LastLine(result.out), expected) << result.err;
+  // What was written is the start of what a full run writes.
+  const ProgramResult whole = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", image});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string savedText = ReadFileBytes(text);
+  const std::string savedDocument = ReadFileBytes(document);
+  EXPECT_GT(savedText.size() + savedDocument.size(), 0u);
+  EXPECT_EQ(Recovered("recoveredtxt.txt").substr(0, savedText.size()), savedText);
+  EXPECT_EQ(Recovered("recoveredword.doc").substr(0, savedDocument.size()), savedDocument);
+}
+
+TEST_F(DravikRecoverTest, OutputFilesAreReadableByTheirOwnerOnly) {
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char *name : {"recoveredtxt.txt", "recoveredword.doc"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dest.File(name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST_F(DravikRecoverTest, SecondPassIntoTheSameFolderIsRefusedAndTouchesNothing) {
+  const std::string image = scratch.File("large.img");
+  ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
+  TempDir firstScratch;
+  ProgramRun first({kProgram, "safe", "--disk", "0", "--dest", dest.Path(), "--yes", image}, firstScratch);
+  while (first.ErrSoFar().find("Current sector") == std::string::npos && !first.Ended())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(first.Ended()) << first.ErrSoFar();
+  // The first pass found nothing yet on the empty image: mark its files to
+  // see that the second pass leaves them alone.
+  {
+    std::ofstream marker(dest.File("recoveredtxt.txt"), std::ios::app);
+    marker << "first pass";
+  }
+  const ProgramResult second = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()});
+  ASSERT_EQ(::kill(first.Pid(), SIGINT), 0);
+  first.Wait();
+  EXPECT_EQ(second.status, 2);
+  EXPECT_NE(second.err.find("Tekvora OrlamoRecovery: Another recovery is writing into this folder."),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out.find("Process"), std::string::npos);
+  EXPECT_EQ(Recovered("recoveredtxt.txt"), "first pass");
+}
+
+TEST_F(DravikRecoverTest, InputsThatAreNotDisksAreRefusedBeforeAnythingIsRead) {
+  const std::string fifo = scratch.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = scratch.File("folder");
+  std::filesystem::create_directory(folder);
+  struct Input {
+    const char *name;
+    std::string path;
+    const char *problem;
+  };
+  std::vector<Input> inputs = {
+      {"fifo", fifo, "is not a disk or disk image"},
+      {"directory", folder, "is a directory"},
+  };
+  for (int size : {0, 1, 511}) {
+    const std::string path = scratch.File("size" + std::to_string(size) + ".img");
+    std::ofstream(path) << std::string(static_cast<std::size_t>(size), 'x');
+    inputs.push_back({"short image", path, "holds less than one sector"});
+  }
+  for (const Input &input : inputs) {
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"list", input.path},
+          std::vector<std::string>{"safe", "--disk", "0", "--dest", dest.Path(), "--yes", input.path}}) {
+      const ProgramResult result = Run(args);
+      EXPECT_EQ(result.status, 2) << input.name << " " << args[0];
+      EXPECT_NE(result.err.find(input.path + ": " + input.problem), std::string::npos)
+          << input.name << " " << args[0] << "\n" << result.err;
+      EXPECT_EQ(result.out, "") << input.name;
+      EXPECT_TRUE(DestinationEmpty()) << input.name;
+    }
+  }
 }
 
 TEST_F(DravikRecoverTest, InterruptIsAConfirmedStop) {

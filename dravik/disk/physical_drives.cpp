@@ -12,11 +12,11 @@ bool PhysicalDrives::OpenPhysicalDrive(int n) {
   const auto drive = static_cast<std::uint16_t>(kFirstDriveNumber + n);
   if (static_cast<std::size_t>(n) >= paths_.size()) {
     handles_.Store(drive, nullptr);
-    lastOpenError_ = ENOENT;
+    lastOpen_ = {nullptr, ENOENT, NotADisk::kNone};
     return false;
   }
   OpenResult opened = opener_(paths_[static_cast<std::size_t>(n)]);
-  lastOpenError_ = opened.error;
+  lastOpen_ = {nullptr, opened.error, opened.notADisk};
   const bool ok = opened.device != nullptr;
   handles_.Store(drive, std::move(opened.device));
   return ok;

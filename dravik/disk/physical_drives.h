@@ -27,13 +27,15 @@ class PhysicalDrives {
   const std::string &PathOf(int n) const { return paths_[static_cast<std::size_t>(n)]; }
   std::size_t PathCount() const { return paths_.size(); }
   // errno of the last failed open, for the caller's message.
-  int LastOpenError() const { return lastOpenError_; }
+  int LastOpenError() const { return lastOpen_.error; }
+  // How the last open went: its errno, or why the path is no disk.
+  const OpenResult &LastOpen() const { return lastOpen_; }
 
  private:
   std::vector<std::string> paths_;
   DeviceOpener opener_;
   DriveHandleTable handles_;
-  int lastOpenError_ = 0;
+  OpenResult lastOpen_;  // without its device, which the table holds
 };
 
 // Opens drives 0, 1, 2, ... until the first that fails; returns how many opened.

@@ -1,14 +1,27 @@
 #pragma once
 // What a pass works with, and how it ended.
 
+#include <functional>
 #include <string>
 
 #include "dravik/disk/physical_drives.h"
 #include "dravik/recovery/pass_clock.h"
 #include "dravik/recovery/pass_state.h"
 #include "dravik/recovery/window_side.h"
+#include "platform/folder_on_disk.h"
+#include "platform/output_file.h"
 
 namespace orlamo {
+
+// What a pass does when the destination folder is on the disk it reads.
+enum class SameDiskPolicy {
+  kAsk,     // a Yes/No question through the window
+  kRefuse,  // a message, and the pass does not start
+  kAllow,
+};
+
+// Whether writing into `folder` writes onto the disk at `devicePath`.
+using SameDiskProbe = std::function<bool(const std::string &folder, const std::string &devicePath)>;
 
 struct PassContext {
   WindowSide &window;
@@ -17,6 +30,11 @@ struct PassContext {
   // Ends with a separator; the file names follow it directly.
   std::string destinationFolder;
   PassClock clock = SystemSeconds;
+  SameDiskPolicy sameDisk = SameDiskPolicy::kAsk;
+  SameDiskProbe onSameDisk = [](const std::string &folder, const std::string &devicePath) {
+    return FolderIsOnDisk(folder, devicePath);
+  };
+  OutputOpener openOutput = OpenOutputFile;
 };
 
 enum class PassOutcome {
@@ -25,7 +43,9 @@ enum class PassOutcome {
   kRangeError,
   kCompleted,
   kAborted,
-  kOutputFailed,   // the text file could not be opened: the program ends with status 1
+  kOutputFailed,    // an output file could not be opened or written: the program ends with status 1
+  kDestinationBusy, // another pass writes into the destination folder
+  kSameDisk,        // the destination is on the disk being read, and that was not allowed
 };
 
 }  // namespace orlamo

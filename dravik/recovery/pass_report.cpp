@@ -34,7 +34,7 @@ std::string ClosingReportText(const PassState &state, const std::string &destina
   const long long textKb = Kilobytes(state.textBytes);
   const long long documentKb = Kilobytes(state.documentBytes);
   const char *folder = destinationFolder.c_str();
-  if (!state.aborted) {
+  if (!state.aborted && !state.outputFailed) {
     // A total above zero picks the form with the folder, but under 1 kB of
     // each kind still reads as the short form with 0 and 0.
     if ((state.textBytes > 0 || state.documentBytes > 0) && (textKb != 0 || documentKb != 0))

@@ -20,6 +20,9 @@ struct PassState {
   bool running = false;
   // Set by a confirmed Stop; chooses the aborted form of the closing report.
   std::atomic<bool> aborted{false};
+  // Set when writing an output file failed and ended the pass: the report
+  // then takes the aborted form too, with what was really saved.
+  bool outputFailed = false;
   // Ends a pass before its next block. A Stop button, a signal handler or
   // the return to the drive page sets it.
   std::atomic<bool> stopRequested{false};

@@ -3,6 +3,7 @@
 #include "common/format_text.h"
 #include "common/message_tables.h"
 #include "dravik/recovery/read_pipeline.h"
+#include "dravik/recovery/pass_output.h"
 #include "dravik/recovery/pass_report.h"
 #include "dravik/recovery/range_text.h"
 #include "dravik/recovery/recovery_output.h"
@@ -79,6 +80,7 @@ PassOutcome RunRangePass(PassContext &pass) {
   WindowSide &window = pass.window;
   PassState &state = pass.state;
   state.aborted = false;
+  state.outputFailed = false;
   state.stopRequested = false;
   const std::optional<TreeItem> item = window.SelectedTreeItem();
   state.running = true;
@@ -93,14 +95,20 @@ PassOutcome RunRangePass(PassContext &pass) {
   const std::optional<RangePlan> plan = PlanRange(descriptor, window.RangeStartText(), window.RangeEndText());
   if (!plan) return RangeError(pass);
 
-  RecoveryOutput output(state, window);
-  output.CreateFiles(pass.destinationFolder);
+  RecoveryOutput output(state, window, pass.openOutput);
+  const BlockDevice *device = pass.drives.Device(descriptor.drive);
+  if (const std::optional<PassOutcome> refused = StartOutput(pass, device ? device->Path() : "", output)) {
+    LeaveToDrivePage(pass);
+    state.running = false;
+    return *refused;
+  }
   state.startTime = pass.clock();
   const PassOutcome swept = SweepRange(pass, descriptor, *plan, output);
   state.running = false;
-  if (swept == PassOutcome::kOutputFailed) return swept;
+  state.outputFailed = swept == PassOutcome::kOutputFailed;
   ShowClosingReport(window, state, pass.destinationFolder);
   LeaveToDrivePage(pass);
+  if (state.outputFailed) return PassOutcome::kOutputFailed;
   return state.aborted ? PassOutcome::kAborted : PassOutcome::kCompleted;
 }
 

@@ -1,5 +1,6 @@
 add_library(orlamo_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/classified_block.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pass_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pass_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_pass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_text.cpp

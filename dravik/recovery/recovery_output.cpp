@@ -1,9 +1,5 @@
 #include "dravik/recovery/recovery_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 
 #include "common/message_tables.h"
@@ -11,96 +7,61 @@
 namespace orlamo {
 namespace {
 
-constexpr mode_t kOutputMode = 0644;
-
-int OpenForAppend(const std::string &path) {
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kOutputMode);
-}
-
-bool WriteAll(int fd, const std::uint8_t *bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes and closes; false when either reports an error.
-bool WriteAndClose(int fd, const std::uint8_t *bytes, std::size_t length) {
-  const bool written = WriteAll(fd, bytes, length);
-  const bool closed = ::close(fd) == 0;
-  return written && closed;
-}
+bool DestinationFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 }  // namespace
 
-void RecoveryOutput::CreateFiles(const std::string &destinationFolder) {
+RecoveryOutput::Start RecoveryOutput::Open(const std::string &destinationFolder) {
   state_.textPath = destinationFolder + kTextFileName;
   state_.documentPath = destinationFolder + kDocumentFileName;
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  const int textFd = ::open(state_.textPath.c_str(), flags, kOutputMode);
-  if (textFd >= 0) ::close(textFd);
-  const int documentFd = ::open(state_.documentPath.c_str(), flags, kOutputMode);
-  documentCreated_ = documentFd >= 0;
-  if (documentCreated_) ::close(documentFd);
+  OutputOpen text = opener_(state_.textPath);
+  if (text.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kText, text);
+  OutputOpen document = opener_(state_.documentPath);
+  if (document.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kDocument, document);
+  // Both locks are held: no other pass writes here, so emptying is safe.
+  if (const int error = text.file->Empty(); error != 0) return OpenFailed(Which::kText, {nullptr, {}, error});
+  if (const int error = document.file->Empty(); error != 0) return OpenFailed(Which::kDocument, {nullptr, {}, error});
+  text_ = std::move(text.file);
+  document_ = std::move(document.file);
+  return Start::kReady;
 }
 
-bool RecoveryOutput::FlushBlock() {
-  const bool ok = WriteBlock(gathered_);
-  gathered_.Clear();
-  return ok;
+RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, const OutputOpen &opened) {
+  if (opened.status == OutputOpenStatus::kBusy) {
+    window_.ShowMessage(texts::kCaption, PickText(texts::kDestinationBusy, window_.LanguageNumber()),
+                        MessageButtons::kOk);
+    return Start::kBusy;
+  }
+  ShowFailure(which, opened.error, true);
+  return Start::kFailed;
 }
 
 bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
-  if (block.pieces.empty()) return true;
-  AddToTotals(block);
-  const int textPieces = block.CountPieces(Kind::kText);
-  const int textFd = textPieces > 0 ? OpenForAppend(state_.textPath) : -1;
-  if (textPieces > 0 && textFd < 0) {
-    // The documents found before the first text piece were appended before
-    // the failed open; nothing after it is.
-    std::size_t bytes = 0;
-    int pieces = 0;
-    for (const auto &p : block.pieces) {
-      if (p.kind == Kind::kText) break;
-      bytes += static_cast<std::size_t>(std::max(p.length, 0));
-      ++pieces;
-    }
-    WriteDocuments(block, bytes, pieces);
-    ShowWriteError(texts::kTextOpenCaption);
-    return false;
-  }
-  WriteDocuments(block, block.document.size(), block.CountPieces(Kind::kDocument));
-  if (textFd >= 0 && !WriteAndClose(textFd, block.text.data(), block.text.size()))
-    for (int i = 0; i < textPieces; ++i) ShowWriteError(texts::kTextCloseCaption);
-  return true;
+  return Append(Which::kText, block.text) && Append(Which::kDocument, block.document);
 }
 
-void RecoveryOutput::AddToTotals(const ClassifiedBlock &block) {
-  for (const auto &p : block.pieces) {
-    if (p.kind == Kind::kText) state_.textBytes += p.length;
-    if (p.kind == Kind::kDocument && p.length > 0) state_.documentBytes += p.length;
-  }
+bool RecoveryOutput::Append(Which which, const std::vector<std::uint8_t> &bytes) {
+  if (bytes.empty()) return true;
+  OutputFile *file = which == Which::kText ? text_.get() : document_.get();
+  // Nothing is written after a failure: each file stays a prefix of a whole pass's.
+  if (file == nullptr) return false;
+  const WriteOutcome written = file->Append(bytes.data(), bytes.size());
+  (which == Which::kText ? state_.textBytes : state_.documentBytes) += static_cast<double>(written.bytes);
+  if (written.Complete()) return true;
+  text_.reset();
+  document_.reset();
+  ShowFailure(which, written.error, false);
+  return false;
 }
 
-// Appends the first `bytes` document bytes, standing for `pieces` appends:
-// each of them shows the message its failure would have shown.
-void RecoveryOutput::WriteDocuments(const ClassifiedBlock &block, std::size_t bytes, int pieces) {
-  if (pieces == 0) return;
-  if (!documentCreated_) {
-    for (int i = 0; i < pieces; ++i) ShowWriteError(texts::kDocumentMissingCaption);
-    return;
-  }
-  const int fd = OpenForAppend(state_.documentPath);
-  if (fd >= 0 && WriteAndClose(fd, block.document.data(), bytes)) return;
-  for (int i = 0; i < pieces; ++i) ShowWriteError(texts::kDocumentWriteCaption);
-}
-
-void RecoveryOutput::ShowWriteError(std::string_view caption) {
-  window_.ShowMessage(caption, PickText(texts::kWriteError, window_.LanguageNumber()), MessageButtons::kOk);
+// Caption 1 or 3 when a file could not be opened at the start, 2 or 4 when
+// a write into it failed.
+void RecoveryOutput::ShowFailure(Which which, int error, bool atOpen) {
+  const std::string_view caption = which == Which::kText
+                                       ? (atOpen ? texts::kTextOpenCaption : texts::kTextCloseCaption)
+                                       : (atOpen ? texts::kDocumentMissingCaption : texts::kDocumentWriteCaption);
+  const MessageTable &text = DestinationFull(error) ? texts::kDestinationFull : texts::kWriteError;
+  window_.ShowMessage(caption, PickText(text, window_.LanguageNumber()), MessageButtons::kOk);
 }
 
 }  // namespace orlamo

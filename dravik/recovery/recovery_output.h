@@ -1,15 +1,17 @@
 #pragma once
-// The two output files of a pass. The appends of one block are written with
-// one open-write-close per file when the block is done; the bytes, totals,
-// messages and captions are those of one append per sector.
+// The two output files of a pass. Both are opened and locked once for the
+// whole pass and each block's kept bytes go in with one write per file, so
+// what a stopped or killed pass leaves is the start of what a whole pass
+// writes. The totals count only what the files took.
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "dravik/recovery/classified_block.h"
 #include "dravik/recovery/pass_state.h"
 #include "dravik/recovery/window_side.h"
+#include "platform/output_file.h"
 
 namespace orlamo {
 
@@ -18,34 +20,35 @@ inline constexpr const char *kDocumentFileName = "recoveredword.doc";
 
 class RecoveryOutput {
  public:
-  RecoveryOutput(PassState &state, WindowSide &window) : state_(state), window_(window) {}
+  RecoveryOutput(PassState &state, WindowSide &window, OutputOpener opener = OpenOutputFile)
+      : state_(state), window_(window), opener_(std::move(opener)) {}
+
+  enum class Start {
+    kReady,
+    kBusy,    // another pass holds the files: the busy message was shown, nothing was changed
+    kFailed,  // a file could not be opened: its message was shown
+  };
 
   // Builds both paths from the destination folder (which ends with a
-  // separator) and creates both files empty. A failure shows up at the
-  // first append, as it would without this step.
-  void CreateFiles(const std::string &destinationFolder);
+  // separator), opens and locks both files and only then empties them.
+  Start Open(const std::string &destinationFolder);
 
-  // Gather one sector's kept bytes for FlushBlock.
-  void AppendText(const std::uint8_t *bytes, std::int32_t length) { gathered_.AddText(bytes, length); }
-  void AppendDocument(const std::uint8_t *bytes, std::int32_t length) { gathered_.AddDocument(bytes, length); }
-  bool FlushBlock();
-
-  // Adds a block's pieces to the byte totals and appends them. False when
-  // the text file could not be opened: the pass must end and the program
-  // exit with status 1.
+  // Appends a block's pieces, text first. False once a write failed: its
+  // message was shown, once, and the pass must end.
   bool WriteBlock(const ClassifiedBlock &block);
 
  private:
-  using Kind = ClassifiedBlock::Kind;
+  enum class Which { kText, kDocument };
 
-  void AddToTotals(const ClassifiedBlock &block);
-  void WriteDocuments(const ClassifiedBlock &block, std::size_t bytes, int pieces);
-  void ShowWriteError(std::string_view caption);
+  bool Append(Which which, const std::vector<std::uint8_t> &bytes);
+  Start OpenFailed(Which which, const OutputOpen &opened);
+  void ShowFailure(Which which, int error, bool atOpen);
 
   PassState &state_;
   WindowSide &window_;
-  bool documentCreated_ = false;
-  ClassifiedBlock gathered_;
+  OutputOpener opener_;
+  std::unique_ptr<OutputFile> text_;
+  std::unique_ptr<OutputFile> document_;
 };
 
 }  // namespace orlamo

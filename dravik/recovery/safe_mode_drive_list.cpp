@@ -2,6 +2,7 @@
 
 #include "common/format_text.h"
 #include "common/message_tables.h"
+#include "dravik/disk/drive_open_problem.h"
 
 namespace orlamo {
 
@@ -21,7 +22,11 @@ DriveTree SafeModeDriveTree(PhysicalDrives &drives) {
 }
 
 void BuildSafeModeDriveList(PhysicalDrives &drives, WindowSide &window) {
-  window.ShowDriveTree(SafeModeDriveTree(drives));
+  const DriveTree tree = SafeModeDriveTree(drives);
+  window.ShowDriveTree(tree);
+  const int disks = static_cast<int>(tree.Items().size()) - 1;
+  if (const std::optional<std::string> problem = DriveOpenProblem(drives, disks, window.LanguageNumber()))
+    window.ShowMessage(texts::kCaption, *problem, MessageButtons::kOk);
   window.SetRangeTexts(texts::kSafeModeStartEdit, texts::kSafeModeEndEdit);
   window.AddInformationLine(texts::kSafeModeInformation);
 }

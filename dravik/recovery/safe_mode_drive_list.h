@@ -15,7 +15,8 @@ std::string SafeModeDiskText(int disk);
 // that opens, stopping at the first that does not.
 DriveTree SafeModeDriveTree(PhysicalDrives &drives);
 
-// Shows that tree and the texts that say ranges do not apply.
+// Shows that tree and the texts that say ranges do not apply, and says why
+// the list ends early when a disk could not be opened for lack of rights.
 void BuildSafeModeDriveList(PhysicalDrives &drives, WindowSide &window);
 
 }  // namespace orlamo

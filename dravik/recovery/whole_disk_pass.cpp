@@ -2,6 +2,7 @@
 
 #include "common/message_tables.h"
 #include "dravik/recovery/read_pipeline.h"
+#include "dravik/recovery/pass_output.h"
 #include "dravik/recovery/pass_report.h"
 
 namespace orlamo {
@@ -84,20 +85,25 @@ PassOutcome RunWholeDiskPass(PassContext &pass) {
   state.ResetTotals();
   state.stopRequested = false;
   state.aborted = false;
+  state.outputFailed = false;
   const std::optional<SelectedDisk> disk = SelectedDiskOf(item, pass.drives);
   if (!disk) return NothingSelected(pass);
   if (!StartConfirmed(window)) {
     state.running = false;
     return PassOutcome::kDeclined;
   }
-  RecoveryOutput output(state, window);
-  output.CreateFiles(pass.destinationFolder);
+  RecoveryOutput output(state, window, pass.openOutput);
+  if (const std::optional<PassOutcome> refused = StartOutput(pass, disk->device->Path(), output)) {
+    state.running = false;
+    return *refused;
+  }
   state.startTime = pass.clock();
   const PassOutcome swept = SweepWholeDisk(pass, *disk->device, output);
   state.running = false;
-  if (swept == PassOutcome::kOutputFailed) return swept;
+  state.outputFailed = swept == PassOutcome::kOutputFailed;
   state.stopRequested = true;
   ShowClosingReport(window, state, pass.destinationFolder);
+  if (state.outputFailed) return PassOutcome::kOutputFailed;
   return state.aborted ? PassOutcome::kAborted : PassOutcome::kCompleted;
 }
 

@@ -236,8 +236,9 @@ TEST(RawDeviceTest, RefusedDirectAccessFallsBackToBufferedReads) {
   EXPECT_EQ(tail[999], PatternByte(12288 + 999));
 }
 
-TEST(RawDeviceTest, ProcFileOpensBufferedAndReadsItsText) {
-  const std::string path = "/proc/version";
+// sysfs refuses O_DIRECT and says its files hold 4096 bytes.
+TEST(RawDeviceTest, FileRefusingDirectIoOpensBufferedAndReadsItsText) {
+  const std::string path = "/sys/devices/system/cpu/online";
   std::ifstream in(path);
   std::string expected;
   ASSERT_TRUE(std::getline(in, expected));
@@ -259,6 +260,42 @@ TEST(RawDeviceTest, MissingPathFailsWithItsErrno) {
   const OpenResult opened = OpenRawDevice(dir.File("absent.img"));
   EXPECT_EQ(opened.device, nullptr);
   EXPECT_EQ(opened.error, ENOENT);
+}
+
+// Paths that open but are no disk are refused at once, before any read;
+// the smallest image that is a disk holds one sector.
+TEST(RawDeviceTest, OnlyBlockDevicesAndFilesOfASectorOrMoreAreDisks) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  struct Case {
+    const char *name;
+    std::string path;
+    NotADisk expected;
+  };
+  std::vector<Case> cases = {
+      {"fifo without a writer", fifo, NotADisk::kOtherKind},
+      {"directory", folder, NotADisk::kDirectory},
+      {"character device", "/dev/null", NotADisk::kOtherKind},
+      {"proc file of no size", "/proc/version", NotADisk::kUnderOneSector},
+  };
+  for (const std::size_t size : {0, 1, 511, 512}) {
+    const std::string image = dir.File("image-" + std::to_string(size));
+    ASSERT_TRUE((Image{0, size}.WriteTo(image)));
+    cases.push_back({"image", image, size < 512 ? NotADisk::kUnderOneSector : NotADisk::kNone});
+  }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name + (" " + c.path));
+    const OpenResult opened = OpenRawDevice(c.path);
+    EXPECT_EQ(opened.notADisk, c.expected);
+    EXPECT_EQ(opened.device != nullptr, c.expected == NotADisk::kNone);
+    if (opened.device) {
+      EXPECT_EQ(OpenFlagsOf(c.path) & O_NONBLOCK, 0) << "reads must wait for the disk";
+    }
+  }
 }
 
 // A loop device attached read-only for the life of the object.

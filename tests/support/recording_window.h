@@ -24,6 +24,8 @@ class RecordingWindow final : public WindowSide {
   std::string rangeStart;
   std::string rangeEnd;
   MessageAnswer answer = MessageAnswer::kYes;
+  // Answers to the first questions, in order; `answer` for the rest.
+  std::vector<MessageAnswer> answers;
   // Runs after every status update; the tests press Stop from here.
   std::function<void(int statusCount)> onStatus;
 
@@ -55,7 +57,9 @@ class RecordingWindow final : public WindowSide {
   MessageAnswer ShowMessage(std::string_view caption, std::string_view text, MessageButtons buttons) override {
     messages.push_back({std::string(caption), std::string(text), buttons});
     events.push_back("message:" + std::string(caption));
-    return buttons == MessageButtons::kYesNo ? answer : MessageAnswer::kOk;
+    if (buttons != MessageButtons::kYesNo) return MessageAnswer::kOk;
+    if (asked_ < answers.size()) return answers[asked_++];
+    return answer;
   }
   void ShowReport(std::string_view text) override {
     reports.emplace_back(text);
@@ -63,6 +67,9 @@ class RecordingWindow final : public WindowSide {
   }
   void ReturnToDrivePage() override { events.push_back("drive page"); }
   void PumpOneMessage() override { ++pumps; }
+
+ private:
+  std::size_t asked_ = 0;
 };
 
 }  // namespace orlamo::testing

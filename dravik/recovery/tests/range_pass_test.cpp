@@ -5,6 +5,7 @@
 #include "common/message_table.h"
 #include "dravik/recovery/range_text.h"
 #include "dravik/recovery/tests/pass_fixture.h"
+#include "tests/support/fake_output.h"
 
 namespace orlamo::testing {
 namespace {
@@ -262,6 +263,24 @@ TEST_F(RangePassTest, StopGivesTheAbortedReport) {
   EXPECT_EQ(TextOutput(), Lines(0, 1000, 10));
   EXPECT_EQ(window.reports, std::vector<std::string>{"Process aborted!. 1 KB text and 0 kb .doc saved in the path " +
                                                      dest.Folder()});
+}
+
+TEST_F(RangePassTest, FailedWriteEndsThePassAndGoesBackToTheDrivePage) {
+  MakeDisk(2000);
+  for (std::uint64_t s = 0; s < 2000; ++s) PutLine(s);
+  FakeOutputFiles files;
+  files.At(dest.File(kTextFileName)).failWith = EIO;
+  drives->OpenPhysicalDrive(0);
+  window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, Partition(0, 2000)};
+  window.rangeStart = "0";
+  window.rangeEnd = "2000";
+  PassContext context = Context();
+  context.openOutput = files.Opener();
+  EXPECT_EQ(RunRangePass(context), PassOutcome::kOutputFailed);
+  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery2", "report", "drive page"}));
+  EXPECT_TRUE(window.statuses.empty());
+  EXPECT_EQ(window.reports, std::vector<std::string>{"Process aborted!. 0 KB text and 0 kb saved"});
+  EXPECT_EQ(window.progress.back(), std::make_pair(0, false));
 }
 
 }  // namespace

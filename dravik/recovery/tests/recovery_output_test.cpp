@@ -2,92 +2,228 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 
+#include "tests/support/fake_output.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace orlamo::testing {
 namespace {
 
-const std::uint8_t kText[] = {'a', 'b', 'c'};
-const std::uint8_t kDoc[] = {'d', 'o', 'c', '!'};
+ClassifiedBlock Block(const std::string &text, const std::string &document) {
+  ClassifiedBlock block;
+  const auto bytes = [](const std::string &s) { return reinterpret_cast<const std::uint8_t *>(s.data()); };
+  if (!text.empty()) block.AddText(bytes(text), static_cast<std::int32_t>(text.size()));
+  if (!document.empty()) block.AddDocument(bytes(document), static_cast<std::int32_t>(document.size()));
+  return block;
+}
 
-class RecoveryOutputTest : public ::testing::Test {
- protected:
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> captions;
-    for (const auto &m : window.messages) captions.push_back(m.caption);
-    return captions;
+std::vector<std::string> Captions(const RecordingWindow &window) {
+  std::vector<std::string> captions;
+  for (const auto &m : window.messages) captions.push_back(m.caption);
+  return captions;
+}
+
+const std::string kFullText = "The destination is full. What was saved up to here is kept; free some space or "
+                              "choose a folder on another disk.";
+const std::string kWriteErrorText = "Error writing file. Quit any application that might use the file!";
+
+// Two blocks are written, the second into a file that fails as the case
+// says; a third block after the failure must change nothing.
+struct FailureCase {
+  const char *name;
+  bool textFails;
+  void (*breakFile)(FakeFileState &);
+  const char *caption;
+  const std::string *message;
+  std::string text;      // what the text file holds in the end
+  std::string document;  // what the document file holds in the end
+};
+
+TEST(RecoveryOutputFailures, FirstFailedWriteShowsOneMessageAndCountsOnlyWhatWentIn) {
+  const FailureCase cases[] = {
+      {"text file fills up", true, [](FakeFileState &f) { f.capacity = 5; }, "Tekvora OrlamoRecovery2", &kFullText,
+       "abcde", "doc!"},
+      {"text file takes a short write, then fails", true, [](FakeFileState &f) { f.piece = 1; },
+       "Tekvora OrlamoRecovery2", &kWriteErrorText, "abcd", "doc!"},
+      {"document file fails to write", false, [](FakeFileState &f) { f.failWith = EIO; }, "Tekvora OrlamoRecovery4",
+       &kWriteErrorText, "abcdefg", "doc!"},
+      {"document file over quota", false, [](FakeFileState &f) { f.failWith = EDQUOT; }, "Tekvora OrlamoRecovery4",
+       &kFullText, "abcdefg", "doc!"},
+      {"document file on a read-only file system", false, [](FakeFileState &f) { f.failWith = EROFS; },
+       "Tekvora OrlamoRecovery4", &kWriteErrorText, "abcdefg", "doc!"},
+      {"document file removed", false, [](FakeFileState &f) { f.removed = true; }, "Tekvora OrlamoRecovery4",
+       &kWriteErrorText, "abcdefg", "doc!"},
+  };
+  for (const FailureCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    PassState state;
+    RecordingWindow window;
+    FakeOutputFiles files;
+    RecoveryOutput output(state, window, files.Opener());
+    ASSERT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kReady);
+    ASSERT_TRUE(output.WriteBlock(Block("abc", "doc!")));
+    c.breakFile(files.At(c.textFails ? "/dest/recoveredtxt.txt" : "/dest/recoveredword.doc"));
+    EXPECT_FALSE(output.WriteBlock(Block("defg", "xy")));
+    EXPECT_FALSE(output.WriteBlock(Block("hij", "zz")));
+    EXPECT_EQ(Captions(window), std::vector<std::string>{c.caption});
+    EXPECT_EQ(window.messages.at(0).text, *c.message);
+    EXPECT_EQ(files.At("/dest/recoveredtxt.txt").bytes, c.text);
+    EXPECT_EQ(files.At("/dest/recoveredword.doc").bytes, c.document);
+    EXPECT_EQ(state.textBytes, static_cast<double>(c.text.size()));
+    EXPECT_EQ(state.documentBytes, static_cast<double>(c.document.size()));
   }
+}
+
+TEST(RecoveryOutputFailures, FilesHeldByAnotherPassAreLeftAsTheyAre) {
+  for (const char *held : {"/dest/recoveredtxt.txt", "/dest/recoveredword.doc"}) {
+    SCOPED_TRACE(held);
+    PassState state;
+    RecordingWindow window;
+    FakeOutputFiles files;
+    files.At(held).busy = true;
+    RecoveryOutput output(state, window, files.Opener());
+    EXPECT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kBusy);
+    EXPECT_FALSE(files.At("/dest/recoveredtxt.txt").emptied);
+    EXPECT_FALSE(files.At("/dest/recoveredword.doc").emptied);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0].caption, "Tekvora OrlamoRecovery");
+    EXPECT_EQ(window.messages[0].text,
+              "Another recovery is writing into this folder. Wait until it ends or choose another folder.");
+  }
+}
+
+TEST(RecoveryOutputFailures, FileThatCannotBeOpenedNamesItsKind) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"/dest/recoveredtxt.txt", "Tekvora OrlamoRecovery1"},
+      {"/dest/recoveredword.doc", "Tekvora OrlamoRecovery3"},
+  };
+  for (const auto &[path, caption] : cases) {
+    SCOPED_TRACE(path);
+    PassState state;
+    RecordingWindow window;
+    FakeOutputFiles files;
+    files.At(path).openError = EACCES;
+    RecoveryOutput output(state, window, files.Opener());
+    EXPECT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kFailed);
+    EXPECT_EQ(Captions(window), std::vector<std::string>{caption});
+    EXPECT_FALSE(output.WriteBlock(Block("abc", "doc")));
+    EXPECT_EQ(window.messages.size(), 1u);
+  }
+}
+
+// The same on real files in a folder of their own.
+class RecoveryOutputFilesTest : public ::testing::Test {
+ protected:
+  std::string Text() const { return ReadFileBytes(dest.File(kTextFileName)); }
+  std::string Document() const { return ReadFileBytes(dest.File(kDocumentFileName)); }
   TempDir dest;
   PassState state;
   RecordingWindow window;
-  RecoveryOutput output{state, window};
 };
 
-TEST_F(RecoveryOutputTest, BlocksAppendInOrderWithoutSeparators) {
-  output.CreateFiles(dest.Folder());
-  output.AppendText(kText, 3);
-  output.AppendDocument(kDoc, 4);
-  output.AppendText(kText, 2);
-  ASSERT_TRUE(output.FlushBlock());
+TEST_F(RecoveryOutputFilesTest, BlocksAppendInOrderWithoutSeparatorsIntoPrivateFiles) {
+  const mode_t old = ::umask(0);
+  RecoveryOutput output(state, window);
+  const RecoveryOutput::Start started = output.Open(dest.Folder());
+  ::umask(old);
+  ASSERT_EQ(started, RecoveryOutput::Start::kReady);
+  ASSERT_TRUE(output.WriteBlock(Block("abc", "doc!")));
+  ASSERT_TRUE(output.WriteBlock(Block("", "xy")));
+  ASSERT_TRUE(output.WriteBlock(Block("de", "")));
+  EXPECT_EQ(Text(), "abcde");
+  EXPECT_EQ(Document(), "doc!xy");
   EXPECT_EQ(state.textBytes, 5);
-  EXPECT_EQ(state.documentBytes, 4);
-  output.AppendText(kText, 1);
-  ASSERT_TRUE(output.FlushBlock());
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredtxt.txt")), "abcaba");
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredword.doc")), "doc!");
+  EXPECT_EQ(state.documentBytes, 6);
+  for (const char *name : {kTextFileName, kDocumentFileName}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dest.File(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
   EXPECT_TRUE(window.messages.empty());
 }
 
-TEST_F(RecoveryOutputTest, CreatingTruncatesAnEarlierPassesFiles) {
-  output.CreateFiles(dest.Folder());
-  output.AppendText(kText, 3);
-  ASSERT_TRUE(output.FlushBlock());
-  RecoveryOutput again(state, window);
-  again.CreateFiles(dest.Folder());
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredtxt.txt")), "");
+TEST_F(RecoveryOutputFilesTest, AnEarlierRunsFilesAreEmptiedAndMadePrivate) {
+  for (const char *name : {kTextFileName, kDocumentFileName}) {
+    std::ofstream(dest.File(name)) << "old run";
+    ::chmod(dest.File(name).c_str(), 0644);
+  }
+  RecoveryOutput output(state, window);
+  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(Document(), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(dest.File(kTextFileName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(RecoveryOutputTest, DocumentFileNeverCreatedGivesOneMessagePerAppend) {
-  std::filesystem::create_directory(dest.File("recoveredword.doc"));
-  output.CreateFiles(dest.Folder());
-  output.AppendDocument(kDoc, 4);
-  output.AppendText(kText, 3);
-  output.AppendDocument(kDoc, 2);
-  EXPECT_TRUE(output.FlushBlock());
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"Tekvora OrlamoRecovery3", "Tekvora OrlamoRecovery3"}));
-  EXPECT_EQ(state.documentBytes, 6);
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredtxt.txt")), "abc");
+TEST_F(RecoveryOutputFilesTest, SecondOutputIntoTheSameFolderIsRefusedUntilTheFirstEnds) {
+  auto first = std::make_unique<RecoveryOutput>(state, window);
+  ASSERT_EQ(first->Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  ASSERT_TRUE(first->WriteBlock(Block("first", "one")));
+  PassState otherState;
+  RecordingWindow otherWindow;
+  RecoveryOutput second(otherState, otherWindow);
+  EXPECT_EQ(second.Open(dest.Folder()), RecoveryOutput::Start::kBusy);
+  EXPECT_EQ(Text(), "first");
+  EXPECT_EQ(Document(), "one");
+  ASSERT_TRUE(first->WriteBlock(Block(" pass", "")));
+  EXPECT_EQ(Text(), "first pass");
+  first.reset();
+  RecoveryOutput third(otherState, otherWindow);
+  EXPECT_EQ(third.Open(dest.Folder()), RecoveryOutput::Start::kReady);
 }
 
-TEST_F(RecoveryOutputTest, DocumentFileGoneLaterGivesCaptionFourAndThePassGoesOn) {
-  output.CreateFiles(dest.Folder());
-  std::filesystem::remove(dest.File("recoveredword.doc"));
-  std::filesystem::create_directory(dest.File("recoveredword.doc"));
-  window.language = 2;
-  output.AppendDocument(kDoc, 4);
-  output.AppendText(kText, 3);
-  EXPECT_TRUE(output.FlushBlock());
-  EXPECT_EQ(Captions(), std::vector<std::string>{"Tekvora OrlamoRecovery4"});
-  EXPECT_EQ(window.messages.at(0).text,
-            "Erreur pour le dossier .  Stoppez l'application qui pourrait employer le dossier!");
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredtxt.txt")), "abc");
+TEST_F(RecoveryOutputFilesTest, RemovedFileIsReportedAndNotRecreated) {
+  RecoveryOutput output(state, window);
+  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  ASSERT_TRUE(output.WriteBlock(Block("abc", "")));
+  std::filesystem::remove(dest.File(kTextFileName));
+  EXPECT_FALSE(output.WriteBlock(Block("def", "")));
+  EXPECT_EQ(Captions(window), std::vector<std::string>{"Tekvora OrlamoRecovery2"});
+  EXPECT_FALSE(std::filesystem::exists(dest.File(kTextFileName)));
+  EXPECT_EQ(state.textBytes, 3);
 }
 
-TEST_F(RecoveryOutputTest, TextFileThatCannotBeOpenedKeepsTheDocumentsBeforeIt) {
-  output.CreateFiles(dest.Folder());
-  std::filesystem::remove(dest.File("recoveredtxt.txt"));
-  std::filesystem::create_directory(dest.File("recoveredtxt.txt"));
-  output.AppendDocument(kDoc, 4);
-  output.AppendText(kText, 3);
-  output.AppendDocument(kDoc, 2);
-  EXPECT_FALSE(output.FlushBlock());
-  EXPECT_EQ(Captions(), std::vector<std::string>{"Tekvora OrlamoRecovery1"});
-  // What came before the failed append is on disk; nothing after it.
-  EXPECT_EQ(ReadFileBytes(dest.File("recoveredword.doc")), "doc!");
+// What stands at an output file's name decides whether the pass can start.
+TEST_F(RecoveryOutputFilesTest, OnlyRegularFilesAreWrittenInto) {
+  struct Case {
+    const char *name;
+    const char *file;
+    void (*plant)(const std::string &path, const std::string &elsewhere);
+    const char *caption;
+  };
+  const Case cases[] = {
+      {"directory at the text name", kTextFileName,
+       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); },
+       "Tekvora OrlamoRecovery1"},
+      {"directory at the document name", kDocumentFileName,
+       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); },
+       "Tekvora OrlamoRecovery3"},
+      {"FIFO at the text name", kTextFileName, [](const std::string &p, const std::string &) { ::mkfifo(p.c_str(), 0600); },
+       "Tekvora OrlamoRecovery1"},
+      {"link to another file", kTextFileName,
+       [](const std::string &p, const std::string &elsewhere) { std::filesystem::create_symlink(elsewhere, p); },
+       "Tekvora OrlamoRecovery1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string elsewhere = folder.File("someone-elses-file");
+    std::ofstream(elsewhere) << "keep";
+    c.plant(folder.File(c.file), elsewhere);
+    PassState s;
+    RecordingWindow w;
+    RecoveryOutput output(s, w);
+    EXPECT_EQ(output.Open(folder.Folder()), RecoveryOutput::Start::kFailed);
+    EXPECT_EQ(Captions(w), std::vector<std::string>{c.caption});
+    EXPECT_EQ(ReadFileBytes(elsewhere), "keep");
+  }
 }
 
 }  // namespace

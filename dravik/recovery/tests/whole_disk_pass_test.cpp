@@ -12,6 +12,7 @@
 #include "dravik/recovery/safe_mode_drive_list.h"
 #include "dravik/recovery/tests/pass_fixture.h"
 #include "tests/support/no_pump.h"
+#include "tests/support/fake_output.h"
 
 namespace orlamo::testing {
 namespace {
@@ -238,7 +239,7 @@ TEST_F(WholeDiskPassTest, SweepCrossesSectorTwoToTheThirtyTwoAndEndsAtTheDiskEnd
   ASSERT_TRUE(drives->OpenPhysicalDrive(0));
   for (std::uint64_t s = kFirstStored + 50; s < kFirstStored + 1050; s += 100) PutLine(s);
   RecoveryOutput output(state, window);
-  output.CreateFiles(dest.Folder());
+  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
   PassContext context = Context();
   EXPECT_EQ(SweepWholeDisk(context, *drives->Device(0x80), output, kFirstStored), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(kFirstStored + 50, kFirstStored + 1050, 100));
@@ -327,6 +328,93 @@ TEST_F(WholeDiskPassTest, TextFileThatCannotBeOpenedEndsThePassWithoutReport) {
   EXPECT_EQ(window.messages.back().text,
             "Error writing file. Quit any application that might use the file!");
   EXPECT_TRUE(window.reports.empty());
+}
+
+TEST_F(WholeDiskPassTest, FullDestinationEndsThePassWithTheRealTotals) {
+  MakeDisk(1000);
+  for (std::uint64_t s = 0; s < 1000; ++s) PutLine(s);  // 13,000 bytes of text
+  SelectDisk();
+  FakeOutputFiles files;
+  files.At(dest.File(kTextFileName)).capacity = 2100;
+  PassContext context = Context();
+  context.openOutput = files.Opener();
+  EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kOutputFailed);
+  EXPECT_EQ(files.At(dest.File(kTextFileName)).bytes, Lines(0, 1000).substr(0, 2100));
+  EXPECT_EQ(state.textBytes, 2100);
+  // The blocks after the failure are not read: one message, no more statuses.
+  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery", "message:Tekvora OrlamoRecovery2",
+                                                     "report"}));
+  EXPECT_EQ(window.statuses.size(), 1u);
+  EXPECT_EQ(window.reports,
+            std::vector<std::string>{"Process aborted!. 2 KB text and 0 kb .doc saved in the path " + dest.Folder()});
+  EXPECT_FALSE(state.running);
+}
+
+TEST_F(WholeDiskPassTest, BusyDestinationStartsNothing) {
+  MakeDisk(300);
+  PutLine(10);
+  SelectDisk();
+  FakeOutputFiles files;
+  files.At(dest.File(kDocumentFileName)).busy = true;
+  PassContext context = Context();
+  context.openOutput = files.Opener();
+  EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kDestinationBusy);
+  EXPECT_FALSE(files.At(dest.File(kTextFileName)).emptied);
+  EXPECT_TRUE(window.statuses.empty());
+  EXPECT_TRUE(window.reports.empty());
+  EXPECT_FALSE(state.running);
+}
+
+// The destination on the disk being read, under each policy and answer.
+struct SameDiskCase {
+  const char *name;
+  SameDiskPolicy policy;
+  bool onSameDisk;
+  MessageAnswer sameDiskAnswer;  // the start question is answered Yes
+  PassOutcome outcome;
+  std::vector<std::string> messages;  // texts shown before the pass reads
+};
+
+TEST_F(WholeDiskPassTest, DestinationOnTheDiskBeingRead) {
+  const std::string question = "The destination folder is on the disk being read: writing there can overwrite the "
+                               "deleted documents you want back. Write there anyway?";
+  const std::string refusal = "The destination folder is on the disk being read: writing there can overwrite the "
+                              "deleted documents you want back. Choose a folder on another disk.";
+  const std::string start = "Start recovery?";
+  const SameDiskCase cases[] = {
+      {"asked, yes", SameDiskPolicy::kAsk, true, MessageAnswer::kYes, PassOutcome::kCompleted, {start, question}},
+      {"asked, no", SameDiskPolicy::kAsk, true, MessageAnswer::kNo, PassOutcome::kSameDisk, {start, question}},
+      {"refused", SameDiskPolicy::kRefuse, true, MessageAnswer::kYes, PassOutcome::kSameDisk, {start, refusal}},
+      {"allowed", SameDiskPolicy::kAllow, true, MessageAnswer::kYes, PassOutcome::kCompleted, {start}},
+      {"another disk", SameDiskPolicy::kAsk, false, MessageAnswer::kYes, PassOutcome::kCompleted, {start}},
+  };
+  for (const SameDiskCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    RecordingWindow w;
+    PassState s;
+    MakeDisk(300);
+    PutLine(10);
+    w.selected = *SafeModeDriveTree(*drives).FindByText("Hard disk 0x80");
+    w.answers = {MessageAnswer::kYes, c.sameDiskAnswer};
+    std::vector<std::pair<std::string, std::string>> probed;
+    PassContext context{w, s, *drives, folder.Folder(), [] { return 0; }};
+    context.sameDisk = c.policy;
+    context.onSameDisk = [&](const std::string &f, const std::string &device) {
+      probed.emplace_back(f, device);
+      return c.onSameDisk;
+    };
+    EXPECT_EQ(RunWholeDiskPass(context), c.outcome);
+    std::vector<std::string> texts;
+    for (const auto &m : w.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.messages);
+    const bool wrote = c.outcome == PassOutcome::kCompleted;
+    EXPECT_EQ(std::filesystem::exists(folder.File(kTextFileName)), wrote);
+    EXPECT_EQ(ReadFileBytes(folder.File(kTextFileName)), wrote ? LineText(10) : "");
+    if (c.policy != SameDiskPolicy::kAllow) {
+      EXPECT_EQ(probed, (std::vector<std::pair<std::string, std::string>>{{folder.Folder(), disk->Path()}}));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// What a pass checks and opens before it reads its first block.
+
+#include <optional>
+#include <string>
+
+#include "dravik/recovery/pass_context.h"
+#include "dravik/recovery/recovery_output.h"
+
+namespace orlamo {
+
+// Checks the destination folder against the disk at `devicePath` (asking or
+// refusing as the pass's policy says) and opens the output files. Nothing
+// when the pass may read; otherwise the outcome it ends with, its message
+// already shown.
+std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &devicePath, RecoveryOutput &output);
+
+}  // namespace orlamo
