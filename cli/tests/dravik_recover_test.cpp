@@ -346,6 +346,57 @@ TEST_F(DravikRecoverTest, InputsThatAreNotDisksAreRefusedBeforeAnythingIsRead) {
   }
 }
 
+// An ext4 file system on a loop device, mounted for the life of the object;
+// root only.
+class MountedLoop {
+ public:
+  MountedLoop(const std::string &image, const std::string &folder, const TempDir &scratch) : folder_(folder) {
+    const std::string name = scratch.File("loop-device");
+    const std::string make = "truncate -s 8M " + image + " && mkfs.ext4 -q " + image + " 2>/dev/null && losetup -f --show " +
+                             image + " > " + name + " 2>/dev/null";
+    if (std::system(make.c_str()) != 0) return;
+    device_ = ReadFileBytes(name);
+    while (!device_.empty() && device_.back() == '\n') device_.pop_back();
+    mounted_ = !device_.empty() && ::mount(device_.c_str(), folder.c_str(), "ext4", 0, nullptr) == 0;
+  }
+  ~MountedLoop() {
+    if (mounted_) ::umount(folder_.c_str());
+    if (!device_.empty()) std::system(("losetup -d " + device_).c_str());
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string &Device() const { return device_; }
+
+ private:
+  std::string folder_;
+  std::string device_;
+  bool mounted_ = false;
+};
+
+TEST_F(DravikRecoverTest, DestinationOnTheDiskBeingReadNeedsTheFlag) {
+  const std::string folder = dest.File("on-disk");
+  std::filesystem::create_directory(folder);
+  const MountedLoop loop(scratch.File("disk.img"), folder, scratch);
+  if (!loop.Mounted()) GTEST_SKIP() << "cannot attach and mount a loop device here (needs root)";
+  const std::vector<std::string> args = {"safe", "--disk", "0", "--dest", folder, "--yes", loop.Device()};
+  const ProgramResult refused = Run(args);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("Tekvora OrlamoRecovery: The destination folder is on the disk being read: writing there "
+                             "can overwrite the deleted documents you want back. Choose a folder on another disk."),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("--allow-same-disk"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/recoveredtxt.txt"));
+  std::vector<std::string> allowed = args;
+  allowed.push_back("--allow-same-disk");
+  const ProgramResult written = Run(allowed);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/recoveredtxt.txt"));
+  // The same folder is no concern when the disk is read from its image.
+  std::filesystem::remove(folder + "/recoveredtxt.txt");
+  std::filesystem::remove(folder + "/recoveredword.doc");
+  EXPECT_EQ(Run({"safe", "--disk", "0", "--dest", folder, "--yes", IntactImage()}).status, 0);
+}
+
 TEST_F(DravikRecoverTest, InterruptIsAConfirmedStop) {
   const std::string image = scratch.File("large.img");
   ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);

@@ -417,5 +417,21 @@ TEST_F(WholeDiskPassTest, DestinationOnTheDiskBeingRead) {
   }
 }
 
+TEST_F(WholeDiskPassTest, SafeModeListSaysWhyItEndsAtADiskThatMayNotBeOpened) {
+  MakeDisk(100);
+  PhysicalDrives machine({"fake0", "/dev/sdb"}, [this](const std::string &path) -> OpenResult {
+    if (path == "fake0") return (*opener)(path);
+    return {nullptr, EACCES};
+  });
+  window.language = 4;
+  BuildSafeModeDriveList(machine, window);
+  ASSERT_TRUE(window.tree.has_value());
+  EXPECT_EQ(window.tree->Items().size(), 2u);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].caption, "Tekvora OrlamoRecovery");
+  EXPECT_EQ(window.messages[0].text, "/dev/sdb non può essere aperto: Permission denied. Avviate il programma come "
+                                     "root (per esempio con sudo), o dategli immagini di disco.");
+}
+
 }  // namespace
 }  // namespace orlamo::testing
