@@ -67,6 +67,38 @@ TEST(MessageTables, EveryLanguageHasItsText) {
   }
 }
 
+// The printf conversions of a text, in order ("%s%d" for "%s ... %2d").
+std::string Conversions(std::string_view text) {
+  std::string found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    std::size_t j = i + 1;
+    while (j < text.size() && std::string_view("-+ #0123456789.l").find(text[j]) != std::string_view::npos) ++j;
+    if (j < text.size() && text[j] != '%') found += text[j];
+    i = j;
+  }
+  return found;
+}
+
+// A translation that drops, adds or swaps an argument prints garbage or
+// reads past the arguments it is given.
+TEST(MessageTables, EveryLanguageTakesTheArgumentsOfTheEnglishText) {
+  const std::pair<const char *, const MessageTable *> formatted[] = {
+      {"drive-access-denied", &texts::kDriveAccessDenied}, {"is-a-directory", &texts::kIsADirectory},
+      {"not-a-disk", &texts::kNotADiskOrImage},            {"under-one-sector", &texts::kUnderOneSector},
+      {"completed-with-path", &texts::kCompletedWithPath}, {"aborted-with-path", &texts::kAbortedWithPath},
+      {"completed", &texts::kCompleted},                   {"aborted", &texts::kAborted},
+      {"time-line", &texts::kTimeLine},                    {"percent-line", &texts::kPercentLine},
+  };
+  for (const auto &[name, table] : formatted) {
+    SCOPED_TRACE(name);
+    const std::string english = Conversions(PickText(*table, kEnglish));
+    EXPECT_FALSE(english.empty());
+    for (int language = kFrench; language <= kRomanian; ++language)
+      EXPECT_EQ(Conversions(PickText(*table, language)), english) << language;
+  }
+}
+
 TEST(MessageTables, NumberOutsideOneToSixPicksEnglish) {
   for (const int language : {0, 7, -1, 127, -128}) {
     SCOPED_TRACE(language);
