@@ -29,6 +29,16 @@ std::vector<std::string> Captions(const RecordingWindow &window) {
   return captions;
 }
 
+// An output over fake files in "/dest/", set up before Open().
+struct FakeOutput {
+  FakeFileState &Text() { return files.At("/dest/recoveredtxt.txt"); }
+  FakeFileState &Document() { return files.At("/dest/recoveredword.doc"); }
+  PassState state;
+  RecordingWindow window;
+  FakeOutputFiles files;
+  RecoveryOutput output{state, window, files.Opener()};
+};
+
 const std::string kFullText = "The destination is full. What was saved up to here is kept; free some space or "
                               "choose a folder on another disk.";
 const std::string kWriteErrorText = "Error writing file. Quit any application that might use the file!";
@@ -62,38 +72,32 @@ TEST(RecoveryOutputFailures, FirstFailedWriteShowsOneMessageAndCountsOnlyWhatWen
   };
   for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.name);
-    PassState state;
-    RecordingWindow window;
-    FakeOutputFiles files;
-    RecoveryOutput output(state, window, files.Opener());
-    ASSERT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kReady);
-    ASSERT_TRUE(output.WriteBlock(Block("abc", "doc!")));
-    c.breakFile(files.At(c.textFails ? "/dest/recoveredtxt.txt" : "/dest/recoveredword.doc"));
-    EXPECT_FALSE(output.WriteBlock(Block("defg", "xy")));
-    EXPECT_FALSE(output.WriteBlock(Block("hij", "zz")));
-    EXPECT_EQ(Captions(window), std::vector<std::string>{c.caption});
-    EXPECT_EQ(window.messages.at(0).text, *c.message);
-    EXPECT_EQ(files.At("/dest/recoveredtxt.txt").bytes, c.text);
-    EXPECT_EQ(files.At("/dest/recoveredword.doc").bytes, c.document);
-    EXPECT_EQ(state.textBytes, static_cast<double>(c.text.size()));
-    EXPECT_EQ(state.documentBytes, static_cast<double>(c.document.size()));
+    FakeOutput f;
+    ASSERT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kReady);
+    ASSERT_TRUE(f.output.WriteBlock(Block("abc", "doc!")));
+    c.breakFile(c.textFails ? f.Text() : f.Document());
+    EXPECT_FALSE(f.output.WriteBlock(Block("defg", "xy")));
+    EXPECT_FALSE(f.output.WriteBlock(Block("hij", "zz")));
+    EXPECT_EQ(Captions(f.window), std::vector<std::string>{c.caption});
+    EXPECT_EQ(f.window.messages.at(0).text, *c.message);
+    EXPECT_EQ(f.Text().bytes, c.text);
+    EXPECT_EQ(f.Document().bytes, c.document);
+    EXPECT_EQ(f.state.textBytes, static_cast<double>(c.text.size()));
+    EXPECT_EQ(f.state.documentBytes, static_cast<double>(c.document.size()));
   }
 }
 
 TEST(RecoveryOutputFailures, FilesHeldByAnotherPassAreLeftAsTheyAre) {
   for (const char *held : {"/dest/recoveredtxt.txt", "/dest/recoveredword.doc"}) {
     SCOPED_TRACE(held);
-    PassState state;
-    RecordingWindow window;
-    FakeOutputFiles files;
-    files.At(held).busy = true;
-    RecoveryOutput output(state, window, files.Opener());
-    EXPECT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kBusy);
-    EXPECT_FALSE(files.At("/dest/recoveredtxt.txt").emptied);
-    EXPECT_FALSE(files.At("/dest/recoveredword.doc").emptied);
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].caption, "Tekvora OrlamoRecovery");
-    EXPECT_EQ(window.messages[0].text,
+    FakeOutput f;
+    f.files.At(held).busy = true;
+    EXPECT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kBusy);
+    EXPECT_FALSE(f.Text().emptied);
+    EXPECT_FALSE(f.Document().emptied);
+    ASSERT_EQ(f.window.messages.size(), 1u);
+    EXPECT_EQ(f.window.messages[0].caption, "Tekvora OrlamoRecovery");
+    EXPECT_EQ(f.window.messages[0].text,
               "Another recovery is writing into this folder. Wait until it ends or choose another folder.");
   }
 }
@@ -105,15 +109,12 @@ TEST(RecoveryOutputFailures, FileThatCannotBeOpenedNamesItsKind) {
   };
   for (const auto &[path, caption] : cases) {
     SCOPED_TRACE(path);
-    PassState state;
-    RecordingWindow window;
-    FakeOutputFiles files;
-    files.At(path).openError = EACCES;
-    RecoveryOutput output(state, window, files.Opener());
-    EXPECT_EQ(output.Open("/dest/"), RecoveryOutput::Start::kFailed);
-    EXPECT_EQ(Captions(window), std::vector<std::string>{caption});
-    EXPECT_FALSE(output.WriteBlock(Block("abc", "doc")));
-    EXPECT_EQ(window.messages.size(), 1u);
+    FakeOutput f;
+    f.files.At(path).openError = EACCES;
+    EXPECT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kFailed);
+    EXPECT_EQ(Captions(f.window), std::vector<std::string>{caption});
+    EXPECT_FALSE(f.output.WriteBlock(Block("abc", "doc")));
+    EXPECT_EQ(f.window.messages.size(), 1u);
   }
 }
 
