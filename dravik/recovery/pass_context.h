@@ -30,6 +30,8 @@ struct PassContext {
   // Ends with a separator; the file names follow it directly.
   std::string destinationFolder;
   PassClock clock = SystemSeconds;
+  // Paces the output's writes: at least one a second.
+  PassClock writeClock = SystemSeconds;
   SameDiskPolicy sameDisk = SameDiskPolicy::kAsk;
   SameDiskProbe onSameDisk = [](const std::string &folder, const std::string &devicePath) {
     return FolderIsOnDisk(folder, devicePath);

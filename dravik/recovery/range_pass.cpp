@@ -51,7 +51,7 @@ PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const Ran
     window.SetProgress(static_cast<int>(percentage), true);
     window.PumpOneMessage();
   }
-  return PassOutcome::kCompleted;
+  return output.Flush() ? PassOutcome::kCompleted : PassOutcome::kOutputFailed;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ PassOutcome RunRangePass(PassContext &pass) {
   const std::optional<RangePlan> plan = PlanRange(descriptor, window.RangeStartText(), window.RangeEndText());
   if (!plan) return RangeError(pass);
 
-  RecoveryOutput output(state, window, pass.openOutput);
+  RecoveryOutput output(state, window, pass.openOutput, pass.writeClock);
   const BlockDevice *device = pass.drives.Device(descriptor.drive);
   if (const std::optional<PassOutcome> refused = StartOutput(pass, device ? device->Path() : "", output)) {
     LeaveToDrivePage(pass);

@@ -9,6 +9,10 @@ namespace {
 
 bool DestinationFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+// Gathered bytes of one file that are written without waiting for the
+// second to pass: large writes, little memory.
+constexpr std::size_t kWriteBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 RecoveryOutput::Start RecoveryOutput::Open(const std::string &destinationFolder) {
@@ -23,10 +27,12 @@ RecoveryOutput::Start RecoveryOutput::Open(const std::string &destinationFolder)
   if (const int error = document.file->Empty(); error != 0) return OpenFailed(Which::kDocument, {nullptr, {}, error});
   text_ = std::move(text.file);
   document_ = std::move(document.file);
+  lastWrite_ = clock_();
   return Start::kReady;
 }
 
 RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, const OutputOpen &opened) {
+  failed_ = true;
   if (opened.status == OutputOpenStatus::kBusy) {
     window_.ShowMessage(texts::kCaption, PickText(texts::kDestinationBusy, window_.LanguageNumber()),
                         MessageButtons::kOk);
@@ -37,19 +43,35 @@ RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, const OutputOpen &
 }
 
 bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
-  return Append(Which::kText, block.text) && Append(Which::kDocument, block.document);
+  // Nothing is gathered or written after a failure: each file stays the
+  // start of a whole pass's.
+  if (failed_) return false;
+  gatheredText_.insert(gatheredText_.end(), block.text.begin(), block.text.end());
+  gatheredDocument_.insert(gatheredDocument_.end(), block.document.begin(), block.document.end());
+  const bool large = gatheredText_.size() >= kWriteBytes || gatheredDocument_.size() >= kWriteBytes;
+  if (!large && clock_() == lastWrite_) return true;
+  return Flush();
 }
 
-bool RecoveryOutput::Append(Which which, const std::vector<std::uint8_t> &bytes) {
+bool RecoveryOutput::Flush() {
+  if (failed_) return false;
+  lastWrite_ = clock_();
+  return Append(Which::kText, gatheredText_) && Append(Which::kDocument, gatheredDocument_);
+}
+
+bool RecoveryOutput::Append(Which which, std::vector<std::uint8_t> &bytes) {
   if (bytes.empty()) return true;
   OutputFile *file = which == Which::kText ? text_.get() : document_.get();
-  // Nothing is written after a failure: each file stays a prefix of a whole pass's.
   if (file == nullptr) return false;
   const WriteOutcome written = file->Append(bytes.data(), bytes.size());
+  bytes.clear();
   (which == Which::kText ? state_.textBytes : state_.documentBytes) += static_cast<double>(written.bytes);
   if (written.Complete()) return true;
+  failed_ = true;
   text_.reset();
   document_.reset();
+  gatheredText_.clear();
+  gatheredDocument_.clear();
   ShowFailure(which, written.error, false);
   return false;
 }

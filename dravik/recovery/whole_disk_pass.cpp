@@ -54,7 +54,7 @@ PassOutcome SweepWholeDisk(PassContext &pass, BlockDevice &device, RecoveryOutpu
     pass.window.PumpOneMessage();
     failures = 0;
   }
-  return PassOutcome::kCompleted;
+  return output.Flush() ? PassOutcome::kCompleted : PassOutcome::kOutputFailed;
 }
 
 std::optional<std::uint16_t> DriveNumberFromItemText(const std::string &text) {
@@ -92,7 +92,7 @@ PassOutcome RunWholeDiskPass(PassContext &pass) {
     state.running = false;
     return PassOutcome::kDeclined;
   }
-  RecoveryOutput output(state, window, pass.openOutput);
+  RecoveryOutput output(state, window, pass.openOutput, pass.writeClock);
   if (const std::optional<PassOutcome> refused = StartOutput(pass, disk->device->Path(), output)) {
     state.running = false;
     return *refused;

@@ -47,8 +47,12 @@ class PassFixture : public ::testing::Test {
     for (std::uint64_t s = first; s < last; s += step) all += LineText(s);
     return all;
   }
+  // Every block is written before its status is shown: the write clock
+  // moves on a second at every look.
   PassContext Context() {
-    return PassContext{window, state, *drives, dest.Folder(), [this] { return clockSeconds++; }};
+    PassContext context{window, state, *drives, dest.Folder(), [this] { return clockSeconds++; }};
+    context.writeClock = [this] { return writeSeconds++; };
+    return context;
   }
   std::string TextOutput() const { return ReadFileBytes(dest.File(kTextFileName)); }
   std::string DocumentOutput() const { return ReadFileBytes(dest.File(kDocumentFileName)); }
@@ -63,6 +67,7 @@ class PassFixture : public ::testing::Test {
   PassState state;
   TempDir dest;
   std::int64_t clockSeconds = 1000;
+  std::int64_t writeSeconds = 0;
 };
 
 }  // namespace orlamo::testing

@@ -36,7 +36,9 @@ struct FakeOutput {
   PassState state;
   RecordingWindow window;
   FakeOutputFiles files;
-  RecoveryOutput output{state, window, files.Opener()};
+  std::int64_t second = 0;
+  // Every block comes a second after the one before, so each is written at once.
+  RecoveryOutput output{state, window, files.Opener(), [this] { return second++; }};
 };
 
 const std::string kFullText = "The destination is full. What was saved up to here is kept; free some space or "
@@ -123,6 +125,11 @@ class RecoveryOutputFilesTest : public ::testing::Test {
  protected:
   std::string Text() const { return ReadFileBytes(dest.File(kTextFileName)); }
   std::string Document() const { return ReadFileBytes(dest.File(kDocumentFileName)); }
+  // A clock on which every block comes a second after the one before.
+  PassClock Ticking() {
+    return [this] { return second++; };
+  }
+  std::int64_t second = 0;
   TempDir dest;
   PassState state;
   RecordingWindow window;
@@ -130,7 +137,7 @@ class RecoveryOutputFilesTest : public ::testing::Test {
 
 TEST_F(RecoveryOutputFilesTest, BlocksAppendInOrderWithoutSeparatorsIntoPrivateFiles) {
   const mode_t old = ::umask(0);
-  RecoveryOutput output(state, window);
+  RecoveryOutput output(state, window, OpenOutputFile, Ticking());
   const RecoveryOutput::Start started = output.Open(dest.Folder());
   ::umask(old);
   ASSERT_EQ(started, RecoveryOutput::Start::kReady);
@@ -149,6 +156,31 @@ TEST_F(RecoveryOutputFilesTest, BlocksAppendInOrderWithoutSeparatorsIntoPrivateF
   EXPECT_TRUE(window.messages.empty());
 }
 
+// Within one second small blocks are gathered; a megabyte or the next
+// second writes them, and only then do they count as saved.
+TEST_F(RecoveryOutputFilesTest, BlocksAreGatheredIntoLargeWritesAndCountedWhenWritten) {
+  RecoveryOutput output(state, window, OpenOutputFile, [this] { return second; });
+  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  ASSERT_TRUE(output.WriteBlock(Block("abc", "doc")));
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(state.textBytes, 0);
+  const std::string large((1 << 20) - 3, 'x');
+  ASSERT_TRUE(output.WriteBlock(Block(large, "")));
+  EXPECT_EQ(Text(), "abc" + large);
+  EXPECT_EQ(Document(), "doc");
+  EXPECT_EQ(state.textBytes, 1 << 20);
+  ASSERT_TRUE(output.WriteBlock(Block("d", "")));
+  EXPECT_EQ(state.textBytes, 1 << 20);
+  second = 1;
+  ASSERT_TRUE(output.WriteBlock(Block("e", "")));
+  EXPECT_EQ(Text(), "abc" + large + "de");
+  ASSERT_TRUE(output.WriteBlock(Block("f", "!")));
+  ASSERT_TRUE(output.Flush());
+  EXPECT_EQ(Text(), "abc" + large + "def");
+  EXPECT_EQ(Document(), "doc!");
+  EXPECT_EQ(state.textBytes, (1 << 20) + 3);
+}
+
 TEST_F(RecoveryOutputFilesTest, AnEarlierRunsFilesAreEmptiedAndMadePrivate) {
   for (const char *name : {kTextFileName, kDocumentFileName}) {
     std::ofstream(dest.File(name)) << "old run";
@@ -164,7 +196,7 @@ TEST_F(RecoveryOutputFilesTest, AnEarlierRunsFilesAreEmptiedAndMadePrivate) {
 }
 
 TEST_F(RecoveryOutputFilesTest, SecondOutputIntoTheSameFolderIsRefusedUntilTheFirstEnds) {
-  auto first = std::make_unique<RecoveryOutput>(state, window);
+  auto first = std::make_unique<RecoveryOutput>(state, window, OpenOutputFile, Ticking());
   ASSERT_EQ(first->Open(dest.Folder()), RecoveryOutput::Start::kReady);
   ASSERT_TRUE(first->WriteBlock(Block("first", "one")));
   PassState otherState;
@@ -181,7 +213,7 @@ TEST_F(RecoveryOutputFilesTest, SecondOutputIntoTheSameFolderIsRefusedUntilTheFi
 }
 
 TEST_F(RecoveryOutputFilesTest, RemovedFileIsReportedAndNotRecreated) {
-  RecoveryOutput output(state, window);
+  RecoveryOutput output(state, window, OpenOutputFile, Ticking());
   ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
   ASSERT_TRUE(output.WriteBlock(Block("abc", "")));
   std::filesystem::remove(dest.File(kTextFileName));

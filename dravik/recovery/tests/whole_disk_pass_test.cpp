@@ -350,6 +350,24 @@ TEST_F(WholeDiskPassTest, FullDestinationEndsThePassWithTheRealTotals) {
   EXPECT_FALSE(state.running);
 }
 
+// All of a short pass is gathered within one second: the failure shows at
+// the last write, and the report still gives only what went in.
+TEST_F(WholeDiskPassTest, FullDestinationAtTheLastWriteIsReportedToo) {
+  MakeDisk(1000);
+  for (std::uint64_t s = 0; s < 1000; ++s) PutLine(s);
+  SelectDisk();
+  FakeOutputFiles files;
+  files.At(dest.File(kTextFileName)).capacity = 5000;
+  PassContext context = Context();
+  context.openOutput = files.Opener();
+  context.writeClock = [] { return 0; };
+  EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kOutputFailed);
+  EXPECT_EQ(files.At(dest.File(kTextFileName)).appends, 1);
+  EXPECT_EQ(files.At(dest.File(kTextFileName)).bytes, Lines(0, 1000).substr(0, 5000));
+  EXPECT_EQ(window.reports,
+            std::vector<std::string>{"Process aborted!. 4 KB text and 0 kb .doc saved in the path " + dest.Folder()});
+}
+
 TEST_F(WholeDiskPassTest, BusyDestinationStartsNothing) {
   MakeDisk(300);
   PutLine(10);
