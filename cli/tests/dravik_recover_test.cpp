@@ -240,6 +240,13 @@ class SmallTmpfs {
   bool mounted_ = false;
 };
 
+// 4 MiB of letters with CR LF line ends.
+std::string LettersImage(const std::string &image) {
+  std::ofstream out(image, std::ios::binary);
+  for (int line = 0; out.tellp() < 4 << 20; ++line) out << "Dear reader, this is line " << line << " of the letters.\r\n";
+  return image;
+}
+
 long long FileKilobytes(const std::string &path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
@@ -251,12 +258,8 @@ TEST_F(DravikRecoverTest, FullDestinationEndsThePassAndReportsWhatWasSaved) {
   std::filesystem::create_directory(small);
   const SmallTmpfs tmpfs(small, "64k");
   if (!tmpfs.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-  // 4 MiB of letters: far more text than the 64 KiB file system holds.
-  const std::string image = scratch.File("letters.img");
-  {
-    std::ofstream out(image, std::ios::binary);
-    for (int line = 0; out.tellp() < 4 << 20; ++line) out << "Dear reader, this is line " << line << " of the letters.\r\n";
-  }
+  // Far more text than the 64 KiB file system holds.
+  const std::string image = LettersImage(scratch.File("letters.img"));
   const ProgramResult result = Run({"safe", "--disk", "0", "--dest", small, "--yes", image});
   EXPECT_EQ(result.status, 1) << result.err;
   const std::string text = small + "/recoveredtxt.txt";
@@ -395,6 +398,26 @@ TEST_F(DravikRecoverTest, DestinationOnTheDiskBeingReadNeedsTheFlag) {
   std::filesystem::remove(folder + "/recoveredtxt.txt");
   std::filesystem::remove(folder + "/recoveredword.doc");
   EXPECT_EQ(Run({"safe", "--disk", "0", "--dest", folder, "--yes", IntactImage()}).status, 0);
+}
+
+TEST_F(DravikRecoverTest, KilledPassLeavesTheStartOfAWholePassesOutput) {
+  const std::string letters = LettersImage(scratch.File("letters.img"));
+  ASSERT_EQ(Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", letters}).status, 0);
+  const std::string whole = Recovered("recoveredtxt.txt");
+  // The same letters at the start of a large disk that is empty after them.
+  const std::string image = scratch.File("large.img");
+  ASSERT_EQ(std::system(("cp " + letters + " " + image + " && truncate -s 64G " + image).c_str()), 0);
+  TempDir killedDest;
+  ProgramRun run({kProgram, "safe", "--disk", "0", "--dest", killedDest.Path(), "--yes", image}, scratch);
+  const std::string text = killedDest.File("recoveredtxt.txt");
+  while ((!std::filesystem::exists(text) || std::filesystem::file_size(text) == 0) && !run.Ended())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(run.Ended()) << run.ErrSoFar();
+  ASSERT_EQ(::kill(run.Pid(), SIGKILL), 0);
+  EXPECT_EQ(run.Wait().status, 128 + SIGKILL);
+  const std::string left = ReadFileBytes(text);
+  EXPECT_GT(left.size(), 0u);
+  EXPECT_EQ(whole.substr(0, left.size()), left);
 }
 
 TEST_F(DravikRecoverTest, InterruptIsAConfirmedStop) {
