@@ -97,7 +97,8 @@ const MessageTable kDriveAccessDenied = {
     "images de disque.",
     "%s kann nicht geöffnet werden: %s. Starten Sie das Programm als root (zum Beispiel mit sudo) oder geben Sie ihm "
     "Abbilder von Festplatten.",
-    "%s non può essere aperto: %s. Avviate il programma come root (per esempio con sudo), o dategli immagini di disco.",
+    "%s non può essere aperto: %s. Avviate il programma come root (per esempio con sudo), o dategli immagini di "
+    "disco.",
     "%s no se puede abrir: %s. Ejecute el programa como root (por ejemplo con sudo), o dele imágenes de disco.",
     "%s nu poate fi deschis: %s. Porniti programul ca root (de exemplu cu sudo), sau dati-i imagini de disc.",
 };

@@ -26,7 +26,8 @@ class SparseDisk final : public BlockDevice {
     const std::size_t mbr = std::min(size, kSector);
     sectors_[0].assign(data, data + mbr);
     for (std::size_t at = mbr; at + 4 <= size; at += 4 + kSector) {
-      const std::uint32_t sector = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | std::uint32_t{data[at + 3]} << 24;
+      const std::uint32_t sector =
+          data[at] | data[at + 1] << 8 | data[at + 2] << 16 | std::uint32_t{data[at + 3]} << 24;
       const std::size_t length = std::min(kSector, size - at - 4);
       sectors_[sector].assign(data + at + 4, data + at + 4 + length);
     }

@@ -243,7 +243,8 @@ class SmallTmpfs {
 // 4 MiB of letters with CR LF line ends.
 std::string LettersImage(const std::string &image) {
   std::ofstream out(image, std::ios::binary);
-  for (int line = 0; out.tellp() < 4 << 20; ++line) out << "Dear reader, this is line " << line << " of the letters.\r\n";
+  for (int line = 0; out.tellp() < 4 << 20; ++line)
+    out << "Dear reader, this is line " << line << " of the letters.\r\n";
   return image;
 }
 
@@ -355,8 +356,8 @@ class MountedLoop {
  public:
   MountedLoop(const std::string &image, const std::string &folder, const TempDir &scratch) : folder_(folder) {
     const std::string name = scratch.File("loop-device");
-    const std::string make = "truncate -s 8M " + image + " && mkfs.ext4 -q " + image + " 2>/dev/null && losetup -f --show " +
-                             image + " > " + name + " 2>/dev/null";
+    const std::string make = "truncate -s 8M " + image + " && mkfs.ext4 -q " + image +
+                             " 2>/dev/null && losetup -f --show " + image + " > " + name + " 2>/dev/null";
     if (std::system(make.c_str()) != 0) return;
     device_ = ReadFileBytes(name);
     while (!device_.empty() && device_.back() == '\n') device_.pop_back();

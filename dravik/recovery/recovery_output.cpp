@@ -19,26 +19,29 @@ RecoveryOutput::Start RecoveryOutput::Open(const std::string &destinationFolder)
   state_.textPath = destinationFolder + kTextFileName;
   state_.documentPath = destinationFolder + kDocumentFileName;
   OutputOpen text = opener_(state_.textPath);
-  if (text.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kText, text);
+  if (text.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kText, text.status, text.error);
   OutputOpen document = opener_(state_.documentPath);
-  if (document.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kDocument, document);
+  if (document.status != OutputOpenStatus::kOpened)
+    return OpenFailed(Which::kDocument, document.status, document.error);
   // Both locks are held: no other pass writes here, so emptying is safe.
-  if (const int error = text.file->Empty(); error != 0) return OpenFailed(Which::kText, {nullptr, {}, error});
-  if (const int error = document.file->Empty(); error != 0) return OpenFailed(Which::kDocument, {nullptr, {}, error});
+  if (const int error = text.file->Empty(); error != 0)
+    return OpenFailed(Which::kText, OutputOpenStatus::kFailed, error);
+  if (const int error = document.file->Empty(); error != 0)
+    return OpenFailed(Which::kDocument, OutputOpenStatus::kFailed, error);
   text_ = std::move(text.file);
   document_ = std::move(document.file);
   lastWrite_ = clock_();
   return Start::kReady;
 }
 
-RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, const OutputOpen &opened) {
+RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, OutputOpenStatus status, int error) {
   failed_ = true;
-  if (opened.status == OutputOpenStatus::kBusy) {
+  if (status == OutputOpenStatus::kBusy) {
     window_.ShowMessage(texts::kCaption, PickText(texts::kDestinationBusy, window_.LanguageNumber()),
                         MessageButtons::kOk);
     return Start::kBusy;
   }
-  ShowFailure(which, opened.error, true);
+  ShowFailure(which, error, true);
   return Start::kFailed;
 }
 

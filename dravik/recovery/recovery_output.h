@@ -49,7 +49,7 @@ class RecoveryOutput {
   enum class Which { kText, kDocument };
 
   bool Append(Which which, std::vector<std::uint8_t> &bytes);
-  Start OpenFailed(Which which, const OutputOpen &opened);
+  Start OpenFailed(Which which, OutputOpenStatus status, int error);
   void ShowFailure(Which which, int error, bool atOpen);
 
   PassState &state_;

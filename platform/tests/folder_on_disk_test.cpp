@@ -38,7 +38,9 @@ class FakeSys {
     Number("253:1", "virtual/block/dm-1");
     Number("253:9", "virtual/block/dm-9");
   }
-  std::string Disk(const std::string &name) const { return fs::canonical(root_ + "/devices/pci/block/" + name).string(); }
+  std::string Disk(const std::string &name) const {
+    return fs::canonical(root_ + "/devices/pci/block/" + name).string();
+  }
   std::string Loop() const { return fs::canonical(root_ + "/devices/virtual/block/loop0").string(); }
 
  private:

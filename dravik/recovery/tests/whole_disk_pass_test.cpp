@@ -342,8 +342,8 @@ TEST_F(WholeDiskPassTest, FullDestinationEndsThePassWithTheRealTotals) {
   EXPECT_EQ(files.At(dest.File(kTextFileName)).bytes, Lines(0, 1000).substr(0, 2100));
   EXPECT_EQ(state.textBytes, 2100);
   // The blocks after the failure are not read: one message, no more statuses.
-  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery", "message:Tekvora OrlamoRecovery2",
-                                                     "report"}));
+  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery",
+                                                     "message:Tekvora OrlamoRecovery2", "report"}));
   EXPECT_EQ(window.statuses.size(), 1u);
   EXPECT_EQ(window.reports,
             std::vector<std::string>{"Process aborted!. 2 KB text and 0 kb .doc saved in the path " + dest.Folder()});
