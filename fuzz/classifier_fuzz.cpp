@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dravik/recovery/classifier_reference.h"
-#include "dravik/recovery/sector_classifier.h"
+#include "tests/support/classifier/classifier_reference.h"
+#include "dravik/recovery/classifier/sector_classifier.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
