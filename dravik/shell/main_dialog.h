@@ -167,7 +167,6 @@ class MainDialog : public QDialog, public WindowSide, public BmpMenuOwner {
   void ShowPassControls(bool visible);
   void ShowMissingFile();
   void FillDriveTree();
-  void ReportUnopenedDisks();
   // Safe and thorough mode: the whole selected disk.
   void RunDiskPass(PassOutcome (*pass)(PassContext &));
   void RunNormalPass();

@@ -17,6 +17,7 @@
 #include "dravik/controls/hover_button.h"
 #include "dravik/controls/shaded_progress_ctrl.h"
 #include "dravik/disk/drive_enumeration.h"
+#include "dravik/disk/drive_open_problem.h"
 #include "dravik/disk/drive_information.h"
 #include "dravik/recovery/range_pass.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
@@ -97,16 +98,10 @@ void MainDialog::FillDriveTree() {
     const EnumerationResult found = EnumerateDrives(*drives_);
     ShowDriveTree(found.tree);
     if (found.failure) ShowMessage(texts::kCaption, *found.failure, MessageButtons::kOk);
+    // The safe-mode list says this itself.
+    if (const std::optional<std::string> problem = DriveOpenProblem(*drives_, found.diskCount, language_))
+      ShowMessage(texts::kCaption, *problem, MessageButtons::kOk);
   }
-  ReportUnopenedDisks();
-}
-
-// The drives are opened in order until one fails; a failure for lack of
-// rights deserves a word, the end of the list does not.
-void MainDialog::ReportUnopenedDisks() {
-  const int error = drives_->LastOpenError();
-  if (error != EACCES && error != EPERM) return;
-  ShowMessage(texts::kCaption, PickText(texts::kDisksNeedRights, language_), MessageButtons::kOk);
 }
 
 void MainDialog::RunDiskPass(PassOutcome (*pass)(PassContext &)) {

@@ -20,7 +20,5 @@ inline constexpr std::array<std::string_view, kLanguageCount> kLanguageMenuLabel
 
 // A chosen folder whose path, with the output file names, the system cannot take.
 extern const MessageTable kFolderPathTooLong;
-// The machine's disks could not be opened for lack of rights.
-extern const MessageTable kDisksNeedRights;
 
 }  // namespace orlamo::texts

@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
+#include "common/format_text.h"
 #include "common/message_tables.h"
 #include "dravik/controls/bitmap_colors.h"
 #include "dravik/controls/hover_button.h"
@@ -493,7 +495,10 @@ class MainDialogTest : public QObject {
     window->OnChooseFolder();
     window->OnNext();
     window->OnNext();
-    QCOMPARE(shell_.TextsWithCaption(texts::kCaption), std::vector<std::string>{Text(texts::kDisksNeedRights, kGerman)});
+    // One word on the refused disk, with what to do, in the window's language.
+    const std::string refused =
+        FormatText(PickText(texts::kDriveAccessDenied, kGerman), "second", std::strerror(EACCES));
+    QCOMPARE(shell_.TextsWithCaption(texts::kCaption), std::vector<std::string>{refused});
     auto *tree = qobject_cast<QTreeWidget *>(window->Control(kIdDrives));
     QCOMPARE(tree->topLevelItem(0)->childCount(), 1);  // the tree ends at the refused disk
     QCOMPARE(shell_.opened, (std::vector<std::string>{Image(), "second"}));
