@@ -14,6 +14,10 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "dravik/controls/tools/save_picture.h"
+
+using orlamo::SavePicture;
+
 namespace {
 
 QImage DrawShortcutWords() {
@@ -88,13 +92,6 @@ QImage DrawBackground() {
   return image;
 }
 
-bool Save(const QImage &image, const QString &dir, const QString &name) {
-  const QString path = dir + '/' + name;
-  if (image.save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -110,9 +107,9 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  bool ok = Save(DrawShortcutWords(), dir, QStringLiteral("131.png"));
-  ok = Save(DrawIcon(32), dir, QStringLiteral("132.png")) && ok;
-  ok = Save(DrawBackground(), dir, QStringLiteral("136.png")) && ok;
-  for (const int size : {48, 128, 256}) ok = Save(DrawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size)) && ok;
+  bool ok = SavePicture(DrawShortcutWords(), dir, QStringLiteral("131.png"));
+  ok = SavePicture(DrawIcon(32), dir, QStringLiteral("132.png")) && ok;
+  ok = SavePicture(DrawBackground(), dir, QStringLiteral("136.png")) && ok;
+  for (const int size : {48, 128, 256}) ok = SavePicture(DrawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size)) && ok;
   return ok ? 0 : 1;
 }

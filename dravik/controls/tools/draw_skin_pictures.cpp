@@ -16,6 +16,10 @@
 #include <functional>
 #include <vector>
 
+#include "dravik/controls/tools/save_picture.h"
+
+using orlamo::SavePicture;
+
 namespace {
 
 // Draws the symbol of a button into the frame rectangle.
@@ -323,13 +327,6 @@ QImage DrawSplashSlogan() {
   return image;
 }
 
-bool Save(const QImage &image, const QString &dir, const QString &name) {
-  const QString path = dir + '/' + name;
-  if (image.save(path, "PNG")) return true;
-  std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -354,7 +351,7 @@ int main(int argc, char **argv) {
       {191, {100, 20}, QColor(90, 90, 110), DotsGlyph},
   };
   bool ok = true;
-  for (const Strip &strip : strips) ok = Save(DrawStrip(strip), dir, QString("%1.png").arg(strip.id)) && ok;
+  for (const Strip &strip : strips) ok = SavePicture(DrawStrip(strip), dir, QString("%1.png").arg(strip.id)) && ok;
 
   const std::vector<QImage> flags = {
       DrawCrossFlag(),                                                                  // English
@@ -366,15 +363,15 @@ int main(int argc, char **argv) {
       DrawFlag({QColor(0, 43, 127), QColor(252, 209, 22), QColor(206, 17, 38)}, true),  // Romanian
   };
   for (size_t i = 0; i < flags.size(); ++i) {
-    ok = Save(flags[i], dir, QString("%1.png").arg(155 + static_cast<int>(i))) && ok;
+    ok = SavePicture(flags[i], dir, QString("%1.png").arg(155 + static_cast<int>(i))) && ok;
   }
-  ok = Save(DrawCurrentMark(), dir, QStringLiteral("161.png")) && ok;
-  ok = Save(DrawSideStrip(), dir, QStringLiteral("side.png")) && ok;
-  ok = Save(DrawTreeImages(), dir, QStringLiteral("175.png")) && ok;
-  ok = Save(DrawWindowBackground(), dir, QStringLiteral("187.png")) && ok;
-  ok = Save(DrawAboutBackground(), dir, QStringLiteral("188.png")) && ok;
-  ok = Save(DrawSplashPicture(), dir, QStringLiteral("139.png")) && ok;
-  ok = Save(DrawSplashSlogan(), dir, QStringLiteral("136.png")) && ok;
-  ok = Save(DrawIcon(32), dir, QStringLiteral("128.png")) && ok;
+  ok = SavePicture(DrawCurrentMark(), dir, QStringLiteral("161.png")) && ok;
+  ok = SavePicture(DrawSideStrip(), dir, QStringLiteral("side.png")) && ok;
+  ok = SavePicture(DrawTreeImages(), dir, QStringLiteral("175.png")) && ok;
+  ok = SavePicture(DrawWindowBackground(), dir, QStringLiteral("187.png")) && ok;
+  ok = SavePicture(DrawAboutBackground(), dir, QStringLiteral("188.png")) && ok;
+  ok = SavePicture(DrawSplashPicture(), dir, QStringLiteral("139.png")) && ok;
+  ok = SavePicture(DrawSplashSlogan(), dir, QStringLiteral("136.png")) && ok;
+  ok = SavePicture(DrawIcon(32), dir, QStringLiteral("128.png")) && ok;
   return ok ? 0 : 1;
 }
