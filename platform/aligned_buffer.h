@@ -13,10 +13,15 @@ class AlignedBuffer {
  public:
   static constexpr std::size_t kAlignment = 4096;
 
+  // kUnset leaves the bytes as the system gives them: for a buffer that is
+  // always written before it is read, whose pages are then first touched
+  // by the thread that fills it rather than all at once here.
+  enum class Start { kZero, kUnset };
+
   AlignedBuffer() = default;
-  explicit AlignedBuffer(std::size_t size)
+  explicit AlignedBuffer(std::size_t size, Start start = Start::kZero)
       : data_(static_cast<std::uint8_t *>(std::aligned_alloc(kAlignment, RoundUp(size)))), size_(size) {
-    if (data_) std::memset(data_.get(), 0, RoundUp(size));
+    if (data_ && start == Start::kZero) std::memset(data_.get(), 0, RoundUp(size));
   }
 
   std::uint8_t *data() { return data_.get(); }

@@ -26,7 +26,14 @@ class LockedFile final : public OutputFile {
     return WriteAll(fd_, bytes, length);
   }
 
-  int Empty() override { return ::ftruncate(fd_, 0) == 0 ? 0 : errno; }
+  int Empty() override {
+    // Truncating a file to zero makes ext4 flush all that is written after
+    // it when the file is closed, which stalls the end of a pass: a file
+    // that is already empty is left alone.
+    struct stat status;
+    if (::fstat(fd_, &status) == 0 && status.st_size == 0) return 0;
+    return ::ftruncate(fd_, 0) == 0 ? 0 : errno;
+  }
 
  private:
   int fd_;

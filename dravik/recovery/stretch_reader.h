@@ -25,7 +25,8 @@ constexpr std::size_t kStretchBytes = kBlockBytes * kStretchBlocks;
 constexpr int kWholeBlocksToResume = 4;
 
 struct Stretch {
-  AlignedBuffer buffer{kStretchBytes};
+  // Every block handed out is filled first: the reader zeroes what did not arrive.
+  AlignedBuffer buffer{kStretchBytes, AlignedBuffer::Start::kUnset};
   std::uint64_t firstSector = 0;
   int count = 0;  // blocks filled
   struct BlockRead {
