@@ -34,20 +34,26 @@ bool AllZero(const std::uint8_t *bytes) {
 SectorVerdict SectorClassifier::ClassifySector(const std::uint8_t *sector) {
   textLength_ = 0;
   documentLength_ = 0;
-  // Nothing in a zero sector can pass any rule, and disks hold many: no
-  // need to copy it first.
+  result_ = sector;
+  // Nothing in a zero sector can pass any rule, and disks hold many.
   if (AllZero(sector)) return SectorVerdict::kNothing;
-  work_.Load(sector);
   return Decide(sector);
+}
+
+// The rules that edit work on a copy; most sectors are judged on the bytes
+// as they came, so only those are copied.
+std::uint8_t *SectorClassifier::EditableCopy(const std::uint8_t *sector) {
+  work_.Load(sector);
+  result_ = work_.Data();
+  return work_.Data();
 }
 
 // The rules are tried in a fixed order and the first that accepts decides.
 // Every counter reads the sector as it came in, so they all work on the
-// masks of the unedited bytes; a later rule sees the work area as the word
-// rule's strip left it.
+// masks of the unedited bytes; a later rule sees the bytes as the word
+// rule's strip left them.
 SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
-  std::uint8_t *work = work_.Data();
-  const ByteMasks original = ByteMasks::Build(work);
+  const ByteMasks original = ByteMasks::Build(sector);
 
   if (CountCrLf(original) >= kMinCrLfPairs) {
     const int length = MeasureTextRun(original);
@@ -59,7 +65,8 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
 
   const ByteMasks *current = &original;
   ByteMasks stripped;
-  if (CountWordMarks(original, work) >= kMinWordMarks) {
+  if (CountWordMarks(original, sector) >= kMinWordMarks) {
+    std::uint8_t *work = EditableCopy(sector);
     StripWordControls(work, sector);
     stripped = ByteMasks::Build(work);
     current = &stripped;
@@ -71,6 +78,8 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
   }
 
   if (CountWideChars(original) >= kMinWideChars && MayBeWideText(*current)) {
+    // Compaction rewrites the bytes the word rule may already have stripped.
+    std::uint8_t *work = result_ == sector ? EditableCopy(sector) : work_.Data();
     const int length = CompactWideText(work, kSize);
     // A compaction that keeps nothing has no ratio to judge.
     if (length < 1 || !RatioAcceptable(CountNonPrintable(work, length), length)) return SectorVerdict::kNothing;
@@ -80,8 +89,8 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
 
   const int length = MeasureGenericRun(*current);
   if (length < 1) return SectorVerdict::kNothing;
-  if (AllSpaces(work, length)) return SectorVerdict::kNothing;
-  if (!RatioAcceptable(CountNonPrintable(work, length), length)) return SectorVerdict::kNothing;
+  if (AllSpaces(result_, length)) return SectorVerdict::kNothing;
+  if (!RatioAcceptable(CountNonPrintable(result_, length), length)) return SectorVerdict::kNothing;
   documentLength_ = length;
   return SectorVerdict::kDocument;
 }
