@@ -24,6 +24,7 @@ constexpr int ExitStatusOf(PassOutcome outcome) {
     case PassOutcome::kRangeError:
     case PassOutcome::kDestinationBusy:
     case PassOutcome::kSameDisk:
+    case PassOutcome::kForeignIndex:
       return kExitUsage;
   }
   return kExitUsage;

@@ -160,12 +160,11 @@ IndexRead ReadIndex(const std::string &folder) {
     return read;
   }
   for (std::uint64_t number = 2; std::getline(in, line); ++number) {
-    const std::optional<IndexRow> row = ParseRow(line);
-    if (!row) {
-      read.error = path + ": line " + std::to_string(number) + " is not an index line";
-      return read;
+    if (const std::optional<IndexRow> row = ParseRow(line)) {
+      read.rows.push_back(*row);
+    } else {
+      read.passedOver.push_back(number);
     }
-    read.rows.push_back(*row);
   }
   return read;
 }

@@ -23,6 +23,9 @@ struct IndexRow {
 struct IndexRead {
   std::vector<IndexRow> rows;
   std::string error;  // empty when the index was read
+  // Lines that are no index row (one a full disk cut off), by number:
+  // passed over, so the rows after them still count.
+  std::vector<std::uint64_t> passedOver;
 };
 
 // Reads DEST/index.tsv; `folder` ends with a separator.

@@ -465,6 +465,17 @@ const MessageTable kThoroughWriteError = {
     "Nu se poate scrie %s: %s. Analiza s-a oprit; ce s-a salvat până acum rămâne.",
 };
 
+const MessageTable kThoroughForeignIndex = {
+    "",
+    "%s is not the index of a thorough pass. It is left as it is; choose another folder.",
+    "%s n'est pas l'index d'une analyse approfondie. Il reste tel quel ; choisissez un autre dossier.",
+    "%s ist nicht der Index einer gründlichen Suche. Die Datei bleibt, wie sie ist; wählen Sie einen anderen "
+    "Ordner.",
+    "%s non è l'indice di un'analisi approfondita. Resta com'è; scegliete un'altra cartella.",
+    "%s no es el índice de un análisis a fondo. Se deja como está; elija otra carpeta.",
+    "%s nu este indexul unei analize amănunțite. Rămâne cum este; alegeți alt director.",
+};
+
 const MessageTable kThoroughModeText = {
     "",
     "Thorough mode. The whole disk, every line of text, each piece in its own file.",

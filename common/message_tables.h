@@ -35,6 +35,7 @@ extern const MessageTable kThoroughRunsLine;
 extern const MessageTable kThoroughCompleted;
 extern const MessageTable kThoroughAborted;
 extern const MessageTable kThoroughWriteError;
+extern const MessageTable kThoroughForeignIndex;  // %s: the file
 extern const MessageTable kThoroughModeText;
 extern const MessageTable kThoroughWholeDisk;
 

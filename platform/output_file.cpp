@@ -1,16 +1,15 @@
 #include "platform/output_file.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/append_open.h"
+
 namespace orlamo {
 namespace {
-
-constexpr mode_t kPrivateMode = 0600;
 
 class LockedFile final : public OutputFile {
  public:
@@ -39,34 +38,17 @@ class LockedFile final : public OutputFile {
   int fd_;
 };
 
-OutputOpen Failed(int fd, int error) {
-  if (fd >= 0) ::close(fd);
-  return {nullptr, OutputOpenStatus::kFailed, error};
-}
-
 }  // namespace
 
 OutputOpen OpenOutputFile(const std::string &path) {
-  // O_NONBLOCK so that a FIFO planted under the name cannot hang the open.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                        kPrivateMode);
-  if (fd < 0) return Failed(-1, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return Failed(fd, errno);
-  if (!S_ISREG(st.st_mode)) return Failed(fd, EINVAL);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const AppendOpen opened = OpenPrivateForAppend(path);
+  if (opened.fd < 0) return {nullptr, OutputOpenStatus::kFailed, opened.error};
+  if (::flock(opened.fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return {nullptr, OutputOpenStatus::kBusy, error};
-    return {nullptr, OutputOpenStatus::kFailed, error};
+    ::close(opened.fd);
+    return {nullptr, error == EWOULDBLOCK ? OutputOpenStatus::kBusy : OutputOpenStatus::kFailed, error};
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed(fd, errno);
-  // A file left by an earlier run may be readable by others. File systems
-  // without Unix modes (FAT on a USB stick) refuse this; that is no reason
-  // to lose the recovery.
-  ::fchmod(fd, kPrivateMode);
-  return {std::make_unique<LockedFile>(fd), OutputOpenStatus::kOpened, 0};
+  return {std::make_unique<LockedFile>(opened.fd), OutputOpenStatus::kOpened, 0, opened.size};
 }
 
 }  // namespace orlamo

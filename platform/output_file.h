@@ -35,14 +35,13 @@ struct OutputOpen {
   std::unique_ptr<OutputFile> file;  // set when kOpened
   OutputOpenStatus status = OutputOpenStatus::kFailed;
   int error = 0;
+  std::uint64_t size = 0;  // bytes the file held when it was opened
 };
 
 using OutputOpener = std::function<OutputOpen(const std::string &path)>;
 
-// Opens `path` for appending, creating it with mode 0600, and locks it
-// without waiting. Its content stays until Empty(). A symbolic link or
-// anything but a regular file at `path` is refused (ELOOP, EINVAL): the
-// program usually runs as root and the folder may belong to someone else.
+// Opens `path` as OpenPrivateForAppend does and locks it without waiting.
+// Its content stays until Empty().
 OutputOpen OpenOutputFile(const std::string &path);
 
 }  // namespace orlamo

@@ -8,54 +8,40 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/append_open.h"
+#include "platform/write_all.h"
+
 namespace orlamo {
 
 PrivateFile::~PrivateFile() { Close(); }
 
 PrivateFile::PrivateFile(PrivateFile &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), sizeAtOpen_(other.sizeAtOpen_) {}
 
 PrivateFile &PrivateFile::operator=(PrivateFile &&other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
+    sizeAtOpen_ = other.sizeAtOpen_;
   }
   return *this;
 }
 
-bool PrivateFile::Create(const std::string &path) {
+bool PrivateFile::OpenToAppend(const std::string &path) {
   Close();
-  // O_NOFOLLOW: a link planted in the destination must not redirect the text.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
-    error_ = errno;
-    return false;
-  }
-  // An existing file keeps its mode on O_TRUNC.
-  if (::fchmod(fd_, 0600) != 0) {
-    error_ = errno;
-    Close();
-    return false;
-  }
-  return true;
+  const AppendOpen opened = OpenPrivateForAppend(path);
+  fd_ = opened.fd;
+  error_ = opened.error;
+  sizeAtOpen_ = opened.size;
+  return fd_ >= 0;
 }
 
 bool PrivateFile::Write(std::string_view bytes) {
   if (fd_ < 0) return false;
-  const char *at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    at += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
+  const WriteOutcome written = WriteAll(fd_, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+  error_ = written.error;
+  return written.Complete();
 }
 
 bool PrivateFile::Close() {
@@ -76,7 +62,14 @@ int CreatePrivateFolder(const std::string &path) {
   return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-int RenamePath(const std::string &from, const std::string &to) {
+int RenameWithoutReplacing(const std::string &from, const std::string &to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system that cannot rename without replacing: look first. The
+  // caller holds the folder's lock, so nothing of ours appears in between.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 

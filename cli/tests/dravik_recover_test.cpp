@@ -376,25 +376,36 @@ class MountedLoop {
   bool mounted_ = false;
 };
 
+// Both kinds of pass: refused without the flag, with the message and
+// nothing written; written with it.
 TEST_F(DravikRecoverTest, DestinationOnTheDiskBeingReadNeedsTheFlag) {
   const std::string folder = dest.File("on-disk");
   std::filesystem::create_directory(folder);
   const MountedLoop loop(scratch.File("disk.img"), folder, scratch);
   if (!loop.Mounted()) GTEST_SKIP() << "cannot attach and mount a loop device here (needs root)";
-  const std::vector<std::string> args = {"safe", "--disk", "0", "--dest", folder, "--yes", loop.Device()};
-  const ProgramResult refused = Run(args);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("Tekvora OrlamoRecovery: The destination folder is on the disk being read: writing there "
-                             "can overwrite the deleted documents you want back. Choose a folder on another disk."),
-            std::string::npos)
-      << refused.err;
-  EXPECT_NE(refused.err.find("--allow-same-disk"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(folder + "/recoveredtxt.txt"));
-  std::vector<std::string> allowed = args;
-  allowed.push_back("--allow-same-disk");
-  const ProgramResult written = Run(allowed);
-  EXPECT_EQ(written.status, 0) << written.err;
-  EXPECT_TRUE(std::filesystem::exists(folder + "/recoveredtxt.txt"));
+  struct Mode {
+    bool thorough;
+    const char *output;  // a file only a pass that wrote leaves
+  };
+  for (const Mode &mode : {Mode{false, "recoveredtxt.txt"}, Mode{true, "index.tsv"}}) {
+    SCOPED_TRACE(mode.output);
+    std::vector<std::string> args = {"safe", "--disk", "0", "--dest", folder, "--yes", loop.Device()};
+    if (mode.thorough) args.push_back("--thorough");
+    const ProgramResult refused = Run(args);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("Tekvora OrlamoRecovery: The destination folder is on the disk being read: writing "
+                               "there can overwrite the deleted documents you want back. Choose a folder on another "
+                               "disk."),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--allow-same-disk"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + mode.output));
+    std::vector<std::string> allowed = args;
+    allowed.push_back("--allow-same-disk");
+    const ProgramResult written = Run(allowed);
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + mode.output));
+  }
   // The same folder is no concern when the disk is read from its image.
   std::filesystem::remove(folder + "/recoveredtxt.txt");
   std::filesystem::remove(folder + "/recoveredword.doc");

@@ -161,6 +161,42 @@ TEST_F(ThoroughCommandTest, IndexGrepFindsTextInEveryEncoding) {
       << table.out;
 }
 
+// Two passes into one folder, the first cut short by a full disk in the
+// middle of an index line: the index lists the rows of both, passes over
+// the torn line with a note, and --grep finds a text in each pass's copy
+// at its own line of the file both wrote into.
+TEST_F(ThoroughCommandTest, IndexReadsAFolderOfTwoPasses) {
+  const std::string image = scratch.File("bytes.img");
+  std::string letter;
+  for (int i = 0; i < 20; ++i) letter += "Dear Mrs Halloway, the survey of the north field is finished today.\r\n";
+  const std::string note = "A short note: the orchard gate needs a new hinge.\n";
+  WriteImage(image, 64 * 1024, {{4096, letter}, {16384, note}});
+  const std::vector<std::string> pass = {"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image};
+  ASSERT_EQ(Run(pass).status, 0);
+  const std::string index = dest.File("index.tsv");
+  const std::string first = ReadFileBytes(index);
+  // The last row loses its end, as when the destination filled up.
+  const std::size_t lastRow = first.rfind('\n', first.size() - 2) + 1;
+  std::filesystem::resize_file(index, lastRow + 10);
+  ASSERT_EQ(Run(pass).status, 0);
+
+  const ProgramResult table = Run({"index", dest.Path()});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.err.find("index.tsv: line 3 is not an index line; passed over"), std::string::npos) << table.err;
+  EXPECT_NE(table.out.find("\n3 runs\n"), std::string::npos) << table.out;
+
+  const ProgramResult letters = Run({"index", dest.Path(), "--grep", "NORTH field"});
+  EXPECT_EQ(letters.status, 0);
+  EXPECT_NE(letters.out.find("2 runs hold"), std::string::npos) << letters.out;
+  EXPECT_NE(letters.out.find("O000000001000-ascii.txt:1: Dear Mrs Halloway"), std::string::npos) << letters.out;
+  EXPECT_NE(letters.out.find("O000000001000-ascii.txt:21: Dear Mrs Halloway"), std::string::npos) << letters.out;
+  // The note's first row was the torn one: its second copy is found.
+  const ProgramResult notes = Run({"index", dest.Path(), "--grep", "orchard gate"});
+  EXPECT_EQ(notes.status, 0);
+  EXPECT_NE(notes.out.find("text/small-runs.txt:2: A short note"), std::string::npos) << notes.out;
+  EXPECT_EQ(ReadFileBytes(dest.File("text/small-runs.txt")), note + note);
+}
+
 TEST_F(ThoroughCommandTest, IndexOfAFolderWithoutOne) {
   const ProgramResult result = Run({"index", dest.Path()});
   EXPECT_EQ(result.status, 2);

@@ -44,6 +44,7 @@ const std::pair<const char *, const MessageTable *> kCatalogue[] = {
     {"destination-busy", &texts::kDestinationBusy},
     {"same-disk-question", &texts::kSameDiskQuestion},
     {"same-disk-refused", &texts::kSameDiskRefused},
+    {"thorough-foreign-index", &texts::kThoroughForeignIndex},
     {"drive-access-denied", &texts::kDriveAccessDenied},
     {"is-a-directory", &texts::kIsADirectory},
     {"not-a-disk", &texts::kNotADiskOrImage},
@@ -89,6 +90,7 @@ TEST(MessageTables, EveryLanguageTakesTheArgumentsOfTheEnglishText) {
       {"completed-with-path", &texts::kCompletedWithPath}, {"aborted-with-path", &texts::kAbortedWithPath},
       {"completed", &texts::kCompleted},                   {"aborted", &texts::kAborted},
       {"time-line", &texts::kTimeLine},                    {"percent-line", &texts::kPercentLine},
+      {"thorough-foreign-index", &texts::kThoroughForeignIndex},
   };
   for (const auto &[name, table] : formatted) {
     SCOPED_TRACE(name);

@@ -48,6 +48,7 @@ enum class PassOutcome {
   kOutputFailed,    // an output file could not be opened or written: the program ends with status 1
   kDestinationBusy, // another pass writes into the destination folder
   kSameDisk,        // the destination is on the disk being read, and that was not allowed
+  kForeignIndex,    // the destination holds an index.tsv that no thorough pass wrote: left alone
 };
 
 }  // namespace orlamo

@@ -20,8 +20,13 @@ bool SameDiskAccepted(PassContext &pass, const std::string &devicePath) {
 
 }  // namespace
 
+std::optional<PassOutcome> CheckDestinationDisk(PassContext &pass, const std::string &devicePath) {
+  if (SameDiskAccepted(pass, devicePath)) return std::nullopt;
+  return PassOutcome::kSameDisk;
+}
+
 std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &devicePath, RecoveryOutput &output) {
-  if (!SameDiskAccepted(pass, devicePath)) return PassOutcome::kSameDisk;
+  if (const std::optional<PassOutcome> refused = CheckDestinationDisk(pass, devicePath)) return refused;
   switch (output.Open(pass.destinationFolder)) {
     case RecoveryOutput::Start::kReady:
       return std::nullopt;

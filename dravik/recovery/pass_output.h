@@ -9,6 +9,11 @@
 
 namespace orlamo {
 
+// Checks the destination folder against the disk at `devicePath`, asking or
+// refusing as the pass's policy says. Nothing when the pass may write
+// there; otherwise kSameDisk, its message already shown.
+std::optional<PassOutcome> CheckDestinationDisk(PassContext &pass, const std::string &devicePath);
+
 // Checks the destination folder against the disk at `devicePath` (asking or
 // refusing as the pass's policy says) and opens the output files. Nothing
 // when the pass may read; otherwise the outcome it ends with, its message

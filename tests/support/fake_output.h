@@ -65,7 +65,7 @@ class FakeOutputFiles {
       if (state.busy) return {nullptr, OutputOpenStatus::kBusy, EWOULDBLOCK};
       if (state.openError != 0) return {nullptr, OutputOpenStatus::kFailed, state.openError};
       state.opened = true;
-      return {std::make_unique<FakeOutputFile>(files_[path]), OutputOpenStatus::kOpened, 0};
+      return {std::make_unique<FakeOutputFile>(files_[path]), OutputOpenStatus::kOpened, 0, state.bytes.size()};
     };
   }
 

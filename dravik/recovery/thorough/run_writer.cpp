@@ -1,7 +1,10 @@
 #include "dravik/recovery/thorough/run_writer.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+
+#include "dravik/recovery/thorough/index_start.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -34,12 +37,25 @@ bool RunWriter::Fail(const std::string &path, int error) {
   return false;
 }
 
+bool RunWriter::Refuse(Refusal why, const std::string &path) {
+  refused_ = why;
+  return Fail(path, 0);
+}
+
 bool RunWriter::Open() {
   const std::string text = folder_ + kTextFolderName;
   if (const int error = CreatePrivateFolder(text)) return Fail(text, error);
-  if (!small_.Create(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
-  if (!index_.Create(folder_ + kIndexFileName)) return Fail(folder_ + kIndexFileName, index_.Error());
-  indexBuffer_ = kIndexHeader;
+  // The index is the folder's lock, taken before any file changes.
+  const std::string indexPath = folder_ + kIndexFileName;
+  OutputOpen index = openIndex_(indexPath);
+  if (index.status == OutputOpenStatus::kBusy) return Refuse(Refusal::kBusy, indexPath);
+  if (index.status != OutputOpenStatus::kOpened) return Fail(indexPath, index.error);
+  const IndexStart start = ExistingIndex(indexPath, index.size);
+  if (start == IndexStart::kForeign) return Refuse(Refusal::kForeignIndex, indexPath);
+  index_ = std::move(index.file);
+  if (!small_.OpenToAppend(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
+  smallSize_ = small_.SizeAtOpen();
+  indexBuffer_ = IndexLead(start);
   return FlushIndex();
 }
 
@@ -57,7 +73,8 @@ void RunWriter::OpenRunFile() {
     return;
   }
   runName_ = RunFileName(runOffset_, runEncoding_);
-  if (!runFile_.Create(folder_ + runName_)) Fail(folder_ + runName_, runFile_.Error());
+  if (!runFile_.OpenToAppend(folder_ + runName_)) Fail(folder_ + runName_, runFile_.Error());
+  runFileOffset_ = runFile_.SizeAtOpen();
 }
 
 void RunWriter::RunBytes(std::string_view bytes) {
@@ -87,11 +104,16 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   ++runFiles_;
   if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
   // The head chose the name; a later byte may have changed the encoding.
+  // Only a file that holds this run alone is renamed, and never onto an
+  // earlier pass's file: then the index's enc column tells the truth.
+  std::string indexed = runName_;
   const std::string finalName = RunFileName(summary.offset, summary.encoding);
-  if (finalName != runName_) {
-    if (const int error = RenamePath(folder_ + runName_, folder_ + finalName)) Fail(folder_ + finalName, error);
+  if (finalName != runName_ && runFileOffset_ == 0) {
+    const int error = RenameWithoutReplacing(folder_ + runName_, folder_ + finalName);
+    if (error == 0) indexed = finalName;
+    if (error != 0 && error != EEXIST) Fail(folder_ + finalName, error);
   }
-  AppendIndexLine(summary, finalName, 0);
+  AppendIndexLine(summary, indexed, runFileOffset_);
   runName_.clear();
 }
 
@@ -113,16 +135,20 @@ void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, st
 }
 
 bool RunWriter::FlushIndex() {
-  if (!index_.Write(indexBuffer_)) return Fail(folder_ + kIndexFileName, index_.Error());
+  if (indexBuffer_.empty() || !index_) return true;
+  const WriteOutcome written =
+      index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()), indexBuffer_.size());
   indexBuffer_.clear();
+  if (!written.Complete()) return Fail(folder_ + kIndexFileName, written.error);
   return true;
 }
 
 bool RunWriter::Close() {
   if (!failed_) FlushIndex();
-  if (!index_.Close()) Fail(folder_ + kIndexFileName, index_.Error());
   if (!small_.Close()) Fail(folder_ + kSmallRunsName, small_.Error());
   runFile_.Close();
+  // Last: closing the index lets the next pass in.
+  index_.reset();
   return !failed_;
 }
 

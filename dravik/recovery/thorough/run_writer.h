@@ -2,12 +2,18 @@
 // Writes kept runs under a destination folder: a run of at least 1 KiB to
 // its own file text/gNNNN/O<offset>-<enc>.txt (one folder per GiB of disk),
 // shorter ones to text/small-runs.txt, and a line per run to index.tsv.
-// The first failure stops all writing; the pass asks Failed() and shows it.
+// Every file is appended to, so a later pass into the same folder keeps
+// what earlier ones wrote and each index row's file_offset stays true.
+// The index is held locked for the whole pass: one thorough pass per
+// folder at a time. The first failure stops all writing; the pass asks
+// Failed() and shows it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dravik/recovery/thorough/run_sink.h"
+#include "platform/output_file.h"
 #include "platform/private_file.h"
 
 namespace orlamo::thorough {
@@ -23,11 +29,22 @@ std::string RunFileName(std::uint64_t offset, RunEncoding encoding);
 
 class RunWriter final : public RunSink {
  public:
-  // `destinationFolder` ends with a separator.
-  explicit RunWriter(std::string destinationFolder) : folder_(std::move(destinationFolder)) {}
+  // `destinationFolder` ends with a separator; `openIndex` opens and locks
+  // the index.
+  explicit RunWriter(std::string destinationFolder, OutputOpener openIndex = OpenOutputFile)
+      : folder_(std::move(destinationFolder)), openIndex_(std::move(openIndex)) {}
 
-  // Creates text/, an empty small-runs.txt and index.tsv with its header.
+  // Why Open() did not start: nothing in the folder was changed.
+  enum class Refusal {
+    kNone,
+    kBusy,          // another pass holds the index
+    kForeignIndex,  // index.tsv is some other file
+  };
+
+  // Creates text/, takes the index (with its header when it is new) and
+  // small-runs.txt. False when refused or failed.
   bool Open();
+  Refusal Refused() const { return refused_; }
   // Writes what is still buffered and closes the files.
   bool Close();
 
@@ -49,15 +66,19 @@ class RunWriter final : public RunSink {
   bool Fail(const std::string &path, int error);
   void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
   bool FlushIndex();
+  bool Refuse(Refusal why, const std::string &path);
 
   std::string folder_;
-  PrivateFile index_;
+  OutputOpener openIndex_;
+  Refusal refused_ = Refusal::kNone;
+  std::unique_ptr<OutputFile> index_;
   PrivateFile small_;
   std::uint64_t smallSize_ = 0;
   std::string indexBuffer_;
 
   PrivateFile runFile_;
   std::string runName_;  // relative; empty while the run is short
+  std::uint64_t runFileOffset_ = 0;  // where the run starts in its file
   std::string head_;     // a run's first bytes, until it reaches 1 KiB
   std::uint64_t runOffset_ = 0;
   RunEncoding runEncoding_ = RunEncoding::kAscii;

@@ -8,6 +8,7 @@
 #include "common/count_format.h"
 #include "common/format_text.h"
 #include "common/message_tables.h"
+#include "dravik/recovery/pass_output.h"
 #include "dravik/recovery/pass_report.h"
 #include "dravik/recovery/range_pass.h"
 #include "dravik/recovery/thorough/run_writer.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kFailureLimit = 10;
 
 struct Output {
-  explicit Output(const std::string &folder) : writer(folder), scanner(writer) {}
+  explicit Output(const PassContext &pass) : writer(pass.destinationFolder, pass.openOutput), scanner(writer) {}
   RunWriter writer;
   ThoroughScanner scanner;
 };
@@ -75,11 +76,29 @@ PassOutcome Finish(PassContext &pass, Output &out) {
   return pass.state.aborted ? PassOutcome::kAborted : PassOutcome::kCompleted;
 }
 
-bool OpenOutput(PassContext &pass, Output &out) {
-  if (out.writer.Open()) return true;
-  pass.state.running = false;
-  ShowWriteFailure(pass.window, out.writer);
-  return false;
+// Checks the destination against the disk at `devicePath` and opens the
+// files: nothing when the pass may read, else the outcome it ends with,
+// its message shown.
+std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &devicePath, Output &out) {
+  if (const std::optional<PassOutcome> refused = CheckDestinationDisk(pass, devicePath)) return refused;
+  if (out.writer.Open()) return std::nullopt;
+  WindowSide &window = pass.window;
+  switch (out.writer.Refused()) {
+    case RunWriter::Refusal::kBusy:
+      window.ShowMessage(texts::kCaption, PickText(texts::kDestinationBusy, window.LanguageNumber()),
+                         MessageButtons::kOk);
+      return PassOutcome::kDestinationBusy;
+    case RunWriter::Refusal::kForeignIndex:
+      window.ShowMessage(texts::kCaption,
+                         FormatText(PickText(texts::kThoroughForeignIndex, window.LanguageNumber()),
+                                    out.writer.FailedPath().c_str()),
+                         MessageButtons::kOk);
+      return PassOutcome::kForeignIndex;
+    case RunWriter::Refusal::kNone:
+      break;
+  }
+  ShowWriteFailure(window, out.writer);
+  return PassOutcome::kOutputFailed;
 }
 
 void SweepDisk(PassContext &pass, BlockDevice &device, Output &out) {
@@ -125,8 +144,11 @@ PassOutcome RunThoroughDiskPass(PassContext &pass) {
     pass.state.running = false;
     return PassOutcome::kDeclined;
   }
-  Output out(pass.destinationFolder);
-  if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
+  Output out(pass);
+  if (const std::optional<PassOutcome> refused = StartOutput(pass, disk->device->Path(), out)) {
+    pass.state.running = false;
+    return *refused;
+  }
   pass.state.startTime = pass.clock();
   SweepDisk(pass, *disk->device, out);
   return Finish(pass, out);
@@ -146,12 +168,18 @@ PassOutcome RunThoroughRangePass(PassContext &pass) {
     pass.state.running = false;
     return PassOutcome::kRangeError;
   }
-  Output out(pass.destinationFolder);
-  if (!OpenOutput(pass, out)) return PassOutcome::kOutputFailed;
+  BlockDevice *device = pass.drives.Device(descriptor.drive);
+  Output out(pass);
+  if (const std::optional<PassOutcome> refused = StartOutput(pass, device ? device->Path() : "", out)) {
+    pass.state.running = false;
+    window.SetProgress(0, false);
+    window.ReturnToDrivePage();
+    return *refused;
+  }
   pass.state.startTime = pass.clock();
   // Exactly the range: the scanner needs no sectors beyond it.
   const std::uint64_t end = plan->start + plan->count;
-  ScannerFeed feed(pass.drives.Device(descriptor.drive), plan->start, end, window);
+  ScannerFeed feed(device, plan->start, end, window);
   std::uint64_t blocks = 0;
   while (!pass.state.stopRequested && !out.writer.Failed()) {
     const ScannerFeed::Fed fed = feed.Next(out.scanner);

@@ -87,7 +87,7 @@ TEST(RunWriter, WritesRunFilesSmallRunsAndIndex) {
   EXPECT_EQ(writer.Runs(), 2u);
   EXPECT_EQ(writer.RunFiles(), 1u);
 
-  for (const std::string file : {runFile, std::string(kSmallRunsName), std::string(kIndexFileName)}) {
+  for (const std::string &file : {runFile, std::string(kSmallRunsName), std::string(kIndexFileName)}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(ModeOf(dir.File(file)), 0600u);
   }
@@ -132,12 +132,14 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
   EXPECT_EQ(rows[2][8], std::to_string(first.size()));
 }
 
-// A destination used before: its files become private again, and a link
-// planted where a file goes is refused rather than followed.
+// A destination used before: its files become private again and keep
+// what they held, and a link planted where a file goes is refused rather
+// than followed.
 TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
-  std::ofstream(dir.File(kIndexFileName)) << "old index";
+  const std::string earlier = std::string(kIndexHeader) + "0\t512\t0\tascii\tplain\t40\t1\ttext/small-runs.txt\t0\tnote\n";
+  std::ofstream(dir.File(kIndexFileName)) << earlier;
   ASSERT_EQ(::chmod(dir.File(kIndexFileName).c_str(), 0644), 0);
   {
     RunWriter writer(dir.Folder());
@@ -145,7 +147,7 @@ TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
     ASSERT_TRUE(writer.Close());
   }
   EXPECT_EQ(ModeOf(dir.File(kIndexFileName)), 0600u);
-  EXPECT_EQ(ReadFileBytes(dir.File(kIndexFileName)), kIndexHeader);
+  EXPECT_EQ(ReadFileBytes(dir.File(kIndexFileName)), earlier);
 
   TempDir other;
   ASSERT_TRUE(other.Ok());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "dravik/recovery/safe_mode_drive_list.h"
@@ -28,23 +29,81 @@ struct IndexedRun {
   std::uint64_t end;
 };
 
+// An index row with the bytes it points at in its file.
+struct RowText {
+  std::string row;
+  std::string text;
+  bool operator==(const RowText &) const = default;
+};
+
 class ThoroughPassTest : public PassFixture {
  protected:
   void PutDocument(std::uint64_t first, std::uint64_t sectors) {
     const std::string text = Document(first, sectors);
     std::copy(text.begin(), text.end(), disk->Sector(first));
   }
+  void SelectDisk() { window.selected = *SafeModeDriveTree(*drives).FindByText("Hard disk 0x80"); }
   PassOutcome RunDisk() {
-    window.selected = *SafeModeDriveTree(*drives).FindByText("Hard disk 0x80");
+    SelectDisk();
     PassContext context = Context();
     return RunThoroughDiskPass(context);
   }
-  std::vector<IndexedRun> Index() const {
-    std::vector<IndexedRun> runs;
+  // A fresh window and a small disk with one document, selected for the
+  // range pass or the whole-disk pass.
+  void SmallDiskFor(bool range) {
+    window = RecordingWindow{};
+    MakeDisk(300);
+    PutDocument(10, 20);
+    if (range) {
+      SelectRange(0, 300);
+    } else {
+      SelectDisk();
+    }
+  }
+  // Selects sectors [first, first + count) of a partition item for the range pass.
+  void SelectRange(std::uint64_t first, std::uint64_t count) {
+    drives->OpenPhysicalDrive(0);
+    DriveDescriptor item;
+    item.drive = 0x80;
+    item.type = DescriptorType::kPartition;
+    item.ntRelativeSectors = first;
+    item.numSectors = count;
+    item.letterIndex = 0;
+    window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, item};
+    window.rangeStart = std::to_string(first);
+    window.rangeEnd = std::to_string(count);
+  }
+  // Every row of the index with the slice of its file that file_offset and
+  // bytes_out name.
+  std::vector<RowText> RowTexts() const {
+    std::vector<RowText> rows;
+    for (const std::string &line : IndexLines()) {
+      std::vector<std::string> cells;
+      std::istringstream fields(line);
+      for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+      if (cells.size() != 10) {
+        ADD_FAILURE() << "not an index row: " << line;
+        continue;
+      }
+      const std::string file = ReadFileBytes(dest.File(cells[7]));
+      const std::size_t at = std::stoull(cells[8]), size = std::stoull(cells[5]);
+      EXPECT_LE(at + size, file.size()) << line;
+      rows.push_back({line, file.substr(std::min(at, file.size()), size)});
+    }
+    return rows;
+  }
+  // The index's lines after its header.
+  std::vector<std::string> IndexLines() const {
+    std::vector<std::string> lines;
     std::istringstream in(ReadFileBytes(dest.File(thorough::kIndexFileName)));
     std::string line;
     std::getline(in, line);
-    while (std::getline(in, line)) {
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+  }
+  std::vector<IndexedRun> Index() const {
+    std::vector<IndexedRun> runs;
+    for (const std::string &line : IndexLines()) {
       std::istringstream cells(line);
       IndexedRun run{};
       cells >> run.offset >> run.end;
@@ -111,6 +170,9 @@ TEST_F(ThoroughPassTest, FailedBlocksEndThePassOnlyPastTheEnd) {
   for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.name);
     window = RecordingWindow{};
+    // A pass into a used folder adds to its index: each case starts afresh.
+    std::filesystem::remove_all(dest.File(thorough::kTextFolderName));
+    std::filesystem::remove(dest.File(thorough::kIndexFileName));
     MakeDisk(c.sectors);
     if (!c.sizeKnown) disk->HideSize();
     for (std::uint64_t b = 0; b < c.sectors / 100; ++b) PutDocument(b * 100 + 1, 4);
@@ -146,6 +208,176 @@ TEST_F(ThoroughPassTest, NothingSelectedOrNoWritesNoFiles) {
   EXPECT_TRUE(std::filesystem::is_empty(dest.Path()));
 }
 
+// The destination on the disk being read, for both thorough passes, under
+// each policy and answer: the same questions and refusals as the classic
+// passes, and no file is made unless the pass may write.
+TEST_F(ThoroughPassTest, DestinationOnTheDiskBeingRead) {
+  const std::string question = "The destination folder is on the disk being read: writing there can overwrite the "
+                               "deleted documents you want back. Write there anyway?";
+  const std::string refusal = "The destination folder is on the disk being read: writing there can overwrite the "
+                              "deleted documents you want back. Choose a folder on another disk.";
+  const std::string start = "Start recovery?";
+  struct Case {
+    const char *name;
+    bool range;  // the range pass, whose start question is its caller's
+    SameDiskPolicy policy;
+    bool onSameDisk;
+    MessageAnswer sameDiskAnswer;
+    PassOutcome outcome;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"disk, asked, yes", false, SameDiskPolicy::kAsk, true, MessageAnswer::kYes, PassOutcome::kCompleted,
+       {start, question}},
+      {"disk, asked, no", false, SameDiskPolicy::kAsk, true, MessageAnswer::kNo, PassOutcome::kSameDisk,
+       {start, question}},
+      {"disk, refused", false, SameDiskPolicy::kRefuse, true, MessageAnswer::kYes, PassOutcome::kSameDisk,
+       {start, refusal}},
+      {"disk, allowed", false, SameDiskPolicy::kAllow, true, MessageAnswer::kYes, PassOutcome::kCompleted, {start}},
+      {"disk, another disk", false, SameDiskPolicy::kRefuse, false, MessageAnswer::kYes, PassOutcome::kCompleted,
+       {start}},
+      {"range, asked, no", true, SameDiskPolicy::kAsk, true, MessageAnswer::kNo, PassOutcome::kSameDisk, {question}},
+      {"range, refused", true, SameDiskPolicy::kRefuse, true, MessageAnswer::kYes, PassOutcome::kSameDisk, {refusal}},
+      {"range, another disk", true, SameDiskPolicy::kRefuse, false, MessageAnswer::kYes, PassOutcome::kCompleted, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    SmallDiskFor(c.range);
+    window.answers = c.range ? std::vector<MessageAnswer>{c.sameDiskAnswer}
+                             : std::vector<MessageAnswer>{MessageAnswer::kYes, c.sameDiskAnswer};
+    std::vector<std::pair<std::string, std::string>> probed;
+    PassContext context = Context();
+    context.destinationFolder = folder.Folder();
+    context.sameDisk = c.policy;
+    context.onSameDisk = [&](const std::string &f, const std::string &device) {
+      probed.emplace_back(f, device);
+      return c.onSameDisk;
+    };
+    EXPECT_EQ(c.range ? RunThoroughRangePass(context) : RunThoroughDiskPass(context), c.outcome);
+    std::vector<std::string> texts;
+    for (const auto &m : window.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, c.messages);
+    const bool wrote = c.outcome == PassOutcome::kCompleted;
+    EXPECT_EQ(std::filesystem::is_empty(folder.Path()), !wrote);
+    EXPECT_EQ(window.reports.size(), wrote ? 1u : 0u);
+    EXPECT_FALSE(state.running);
+    if (c.range) {
+      EXPECT_EQ(window.events.back(), "drive page");
+    }
+    if (c.policy != SameDiskPolicy::kAllow) {
+      EXPECT_EQ(probed, (std::vector<std::pair<std::string, std::string>>{{folder.Folder(), disk->Path()}}));
+    }
+  }
+}
+
+// While one pass holds the folder, a second one (whole disk or range)
+// changes nothing there and says why; a folder whose index.tsv is some
+// other file is left alone too.
+TEST_F(ThoroughPassTest, FolderHeldOrNotItsOwnIsLeftAlone) {
+  const std::string foreign = "name\tphone\nMrs Halloway\t555 0199\n";
+  const std::string busy = "Another recovery is writing into this folder. Wait until it ends or choose another folder.";
+  struct Case {
+    const char *name;
+    bool range;
+    bool held;  // else index.tsv holds `foreign`
+    PassOutcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"disk, held", false, true, PassOutcome::kDestinationBusy, busy},
+      {"range, held", true, true, PassOutcome::kDestinationBusy, busy},
+      {"disk, foreign index", false, false, PassOutcome::kForeignIndex,
+       "index.tsv is not the index of a thorough pass. It is left as it is; choose another folder."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    SmallDiskFor(c.range);
+    const std::string index = folder.File(thorough::kIndexFileName);
+    if (!c.held) std::ofstream(index) << foreign;
+    // The other pass: the same open and lock as a pass's own.
+    OutputOpen other = c.held ? OpenOutputFile(index) : OutputOpen{};
+    PassContext context = Context();
+    context.destinationFolder = folder.Folder();
+    EXPECT_EQ(c.range ? RunThoroughRangePass(context) : RunThoroughDiskPass(context), c.outcome);
+    ASSERT_FALSE(window.messages.empty());
+    EXPECT_NE(window.messages.back().text.find(c.message), std::string::npos) << window.messages.back().text;
+    EXPECT_EQ(ReadFileBytes(index), c.held ? "" : foreign);
+    EXPECT_FALSE(std::filesystem::exists(folder.File(thorough::kSmallRunsName)));
+    EXPECT_TRUE(window.statuses.empty());
+    EXPECT_TRUE(window.reports.empty());
+    EXPECT_FALSE(state.running);
+    if (c.range) {
+      EXPECT_EQ(window.events.back(), "drive page");
+    }
+  }
+}
+
+// A second pass into the same folder, over another image of the disk in
+// which one document changed and one was added: what the first pass wrote
+// stays byte for byte where its rows say, the index gains the second
+// pass's rows under its one header, and every row's file_offset and
+// bytes_out name exactly its run's text, also in the run file and in
+// small-runs.txt that both passes wrote into.
+TEST_F(ThoroughPassTest, SecondPassIntoTheSameFolderKeepsTheFirst) {
+  MakeDisk(2000);
+  PutDocument(10, 20);
+  const std::string note = "A short note: ring the surveyor on Monday.\r\n";
+  std::copy(note.begin(), note.end(), disk->Sector(200));
+  // Its head is ASCII; a Windows-1252 letter past its first 4096
+  // characters renames its file, but never onto an earlier pass's file.
+  const auto putLate = [this](std::uint64_t label) {
+    std::string late = Document(label, 16);
+    late.resize(late.size() - 40);
+    late += "Le caf\xE9 ferme \xE0 midi, dit-il.\r\n";
+    std::copy(late.begin(), late.end(), disk->Sector(500));
+  };
+  putLate(500);
+  ASSERT_EQ(RunDisk(), PassOutcome::kCompleted);
+  const std::vector<RowText> first = RowTexts();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_NE(first[2].row.find("-cp1252.txt"), std::string::npos) << first[2].row;
+
+  putLate(501);
+  PutDocument(1500, 10);
+  window = RecordingWindow{};
+  ASSERT_EQ(RunDisk(), PassOutcome::kCompleted);
+  const std::vector<RowText> both = RowTexts();
+  ASSERT_EQ(both.size(), 7u);
+  EXPECT_EQ(std::vector<RowText>(both.begin(), both.begin() + 3), first);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // The same place found again, in a later place of its file or another.
+    const std::string row = both[3 + i].row;
+    EXPECT_EQ(row.substr(0, row.find('\t')), first[i].row.substr(0, first[i].row.find('\t')));
+  }
+  EXPECT_EQ(both[3].text, Document(10, 20));
+  EXPECT_EQ(both[4].text, note);
+  EXPECT_EQ(both[5].text.substr(0, 20), "Survey 501 line 0: t");
+  EXPECT_EQ(both[6].text, Document(1500, 10));
+  const std::string index = ReadFileBytes(dest.File(thorough::kIndexFileName));
+  EXPECT_EQ(index.find(thorough::kIndexHeader, 1), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dest.File(thorough::kSmallRunsName)), note + note);
+  EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(10 * 512, thorough::RunEncoding::kAscii))),
+            Document(10, 20) + Document(10, 20));
+  EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(500 * 512, thorough::RunEncoding::kCp1252))),
+            first[2].text);
+}
+
+// An index whose last line a full disk cut off: the next pass's rows start
+// on a line of their own.
+TEST_F(ThoroughPassTest, RowsAfterATornLineStartOnANewLine) {
+  MakeDisk(300);
+  PutDocument(10, 20);
+  const std::string torn = std::string(thorough::kIndexHeader) + "5120\t15360\t10\tasc";
+  std::ofstream(dest.File(thorough::kIndexFileName)) << torn;
+  ASSERT_EQ(RunDisk(), PassOutcome::kCompleted);
+  const std::string index = ReadFileBytes(dest.File(thorough::kIndexFileName));
+  ASSERT_EQ(index.rfind(torn + "\n", 0), 0u) << index;
+  EXPECT_EQ(index.substr(torn.size() + 1, 11), "5120\t15360\t");
+}
+
 // A range reads exactly its sectors: a document that goes on past the end
 // is cut there, and nothing after it is read.
 TEST_F(ThoroughPassTest, RangeReadsExactlyTheRange) {
@@ -154,16 +386,7 @@ TEST_F(ThoroughPassTest, RangeReadsExactlyTheRange) {
   PutDocument(2000, 20);
   PutDocument(2990, 20);   // runs past its end
   PutDocument(3200, 10);   // after it
-  drives->OpenPhysicalDrive(0);
-  DriveDescriptor item;
-  item.drive = 0x80;
-  item.type = DescriptorType::kPartition;
-  item.ntRelativeSectors = 1000;
-  item.numSectors = 2000;
-  item.letterIndex = 0;
-  window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, item};
-  window.rangeStart = "1000";
-  window.rangeEnd = "2000";
+  SelectRange(1000, 2000);
   PassContext context = Context();
   EXPECT_EQ(RunThoroughRangePass(context), PassOutcome::kCompleted);
   const std::vector<IndexedRun> runs = Index();

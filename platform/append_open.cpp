@@ -1,0 +1,38 @@
+#include "platform/append_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orlamo {
+namespace {
+
+constexpr mode_t kPrivateMode = 0600;
+
+AppendOpen Failed(int fd, int error) {
+  if (fd >= 0) ::close(fd);
+  return {-1, error, 0};
+}
+
+}  // namespace
+
+AppendOpen OpenPrivateForAppend(const std::string &path) {
+  // O_NONBLOCK so that a FIFO planted under the name cannot hang the open.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                        kPrivateMode);
+  if (fd < 0) return Failed(-1, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Failed(fd, errno);
+  if (!S_ISREG(st.st_mode)) return Failed(fd, EINVAL);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed(fd, errno);
+  // A file left by an earlier run may be readable by others. File systems
+  // without Unix modes (FAT on a USB stick) refuse this; that is no reason
+  // to lose the recovery.
+  ::fchmod(fd, kPrivateMode);
+  return {fd, 0, static_cast<std::uint64_t>(st.st_size)};
+}
+
+}  // namespace orlamo
