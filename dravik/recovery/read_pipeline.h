@@ -47,7 +47,8 @@ class ReadPipeline {
   };
 
   // `device` may be null: every block then fails. The pump runs once per block.
-  ReadPipeline(BlockDevice *device, Range range, MessagePump &pump, Stage stage = Stage::kClassify);
+  ReadPipeline(BlockDevice *device, Range range, MessagePump &pump, Stage stage = Stage::kClassify,
+               FailedBlockReading failedBlocks = FailedBlockReading::kUpToTheError);
   ~ReadPipeline();
   ReadPipeline(const ReadPipeline &) = delete;
   ReadPipeline &operator=(const ReadPipeline &) = delete;

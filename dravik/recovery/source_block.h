@@ -1,6 +1,7 @@
 #pragma once
 // One 100-sector block of a pass as the disk gave it.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,9 @@ struct SourceBlock {
   const std::uint8_t *bytes = nullptr;
   std::size_t delivered = 0;  // bytes that arrived
   bool readFailed = false;    // the device reported an error inside the block
+  // Sectors after the delivered ones that arrived when read one by one
+  // (only where the reader was asked to: see FailedBlockReading).
+  std::bitset<kBlockSectors> rescued;
 
   bool Whole() const { return delivered == kBlockBytes; }
   // A block cut short by the end of the device, not by an error.

@@ -13,8 +13,9 @@ std::uint64_t SectorsIn(std::uint64_t bytes) { return (bytes + kSectorSize - 1) 
 
 }  // namespace
 
-StretchReader::StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector)
-    : device_(device), next_(firstSector), end_(endSector) {
+StretchReader::StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector,
+                             FailedBlockReading failedBlocks)
+    : device_(device), failedBlocks_(failedBlocks), next_(firstSector), end_(endSector) {
   if (device_ != nullptr) deviceBytes_ = device_->SizeInBytes();
   if (deviceBytes_) end_ = std::min(end_, SectorsIn(*deviceBytes_));
 }
@@ -62,14 +63,14 @@ int StretchReader::ReadRun(Stretch &stretch, int from, int to) {
   const ReadOutcome out = ReadAt(sector, bytes, asked);
   std::memset(bytes + out.bytes, 0, kBlockBytes * static_cast<std::size_t>(to - from) - out.bytes);
   const int whole = static_cast<int>(out.bytes / kBlockBytes);
-  for (int k = from; k < from + whole; ++k) stretch.reads[static_cast<std::size_t>(k)] = {kBlockBytes, false};
+  for (int k = from; k < from + whole; ++k) stretch.reads[static_cast<std::size_t>(k)] = {kBlockBytes, false, {}};
   if (whole == to - from) return to;
   if (out.error == 0) {
     // The device ended inside this run.
     ended_ = true;
     const std::size_t rest = out.bytes - kBlockBytes * static_cast<std::size_t>(whole);
     if (rest == 0) return from + whole;
-    stretch.reads[static_cast<std::size_t>(from + whole)] = {rest, false};
+    stretch.reads[static_cast<std::size_t>(from + whole)] = {rest, false, {}};
     return from + whole + 1;
   }
   careful_ = true;
@@ -87,24 +88,45 @@ void StretchReader::ReadCarefully(Stretch &stretch, int k) {
   Stretch::BlockRead &read = stretch.reads[static_cast<std::size_t>(k)];
   stretch.count = k + 1;
   if (out.bytes == kBlockBytes) {
-    read = {kBlockBytes, false};
+    read = {kBlockBytes, false, {}};
     if (++wholeInRow_ >= kWholeBlocksToResume) careful_ = false;
     return;
   }
   wholeInRow_ = 0;
   if (out.error == 0) {
     ended_ = true;
-    read = {out.bytes, false};
+    read = {out.bytes, false, {}};
     if (out.bytes == 0) stretch.count = k;
     return;
   }
-  read = {out.bytes, true};
-  if (out.bytes >= kSectorSize) return;
-  const ReadOutcome first = ReadAt(sector, bytes, kSectorSize);
-  if (first.bytes == kSectorSize) {
-    read.delivered = kSectorSize;
-  } else {
-    std::memset(bytes, kUnreadableFill, kSectorSize);
+  read = {out.bytes, true, {}};
+  if (out.bytes < kSectorSize) {
+    const ReadOutcome first = ReadAt(sector, bytes, kSectorSize);
+    if (first.bytes == kSectorSize) {
+      read.delivered = kSectorSize;
+    } else {
+      std::memset(bytes, kUnreadableFill, kSectorSize);
+    }
+  }
+  if (failedBlocks_ == FailedBlockReading::kEverySector) ReadRestBySector(stretch, k);
+}
+
+// Reads each sector of failed block k after the delivered ones alone, once:
+// the sector the block's read stopped at is read once more, the first
+// sector is not (it was read alone already).
+void StretchReader::ReadRestBySector(Stretch &stretch, int k) {
+  const std::uint64_t sector = stretch.Block(k).sector;
+  std::uint8_t *bytes = BlockBytes(stretch, k);
+  Stretch::BlockRead &read = stretch.reads[static_cast<std::size_t>(k)];
+  const std::size_t sectors = SectorsIn(AskedBytes(sector, 1));
+  for (std::size_t s = std::max<std::size_t>(read.delivered / kSectorSize, 1); s < sectors; ++s) {
+    std::uint8_t *at = bytes + s * kSectorSize;
+    const ReadOutcome out = ReadAt(sector + s, at, kSectorSize);
+    if (out.bytes == kSectorSize) {
+      read.rescued.set(s);
+    } else {
+      std::memset(at, 0, kSectorSize);
+    }
   }
 }
 

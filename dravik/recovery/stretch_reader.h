@@ -5,6 +5,8 @@
 // with every read of its bad area. A failed block whose first sector did not
 // arrive asks for that sector alone once, and fills it with 0xE5 if that
 // fails too. Reading stops at the end of the range or of the device.
+// Asked to, it also reads the rest of a failed block sector by sector, so
+// that only the bad sectors are missing.
 
 #include <array>
 #include <cstdint>
@@ -24,6 +26,12 @@ constexpr std::size_t kStretchBytes = kBlockBytes * kStretchBlocks;
 // a bad area seldom has gaps this long.
 constexpr int kWholeBlocksToResume = 4;
 
+// What is read of a block that failed.
+enum class FailedBlockReading {
+  kUpToTheError,  // what the block's read delivered (and its first sector alone)
+  kEverySector,   // also each sector after that alone, once
+};
+
 struct Stretch {
   // Every block handed out is filled first: the reader zeroes what did not arrive.
   AlignedBuffer buffer{kStretchBytes, AlignedBuffer::Start::kUnset};
@@ -32,13 +40,14 @@ struct Stretch {
   struct BlockRead {
     std::size_t delivered = 0;
     bool failed = false;
+    std::bitset<kBlockSectors> rescued;
   };
   std::array<BlockRead, kStretchBlocks> reads{};
 
   SourceBlock Block(int k) const {
     return {firstSector + std::uint64_t{kBlockSectors} * static_cast<std::uint64_t>(k),
             buffer.data() + kBlockBytes * static_cast<std::size_t>(k), reads[static_cast<std::size_t>(k)].delivered,
-            reads[static_cast<std::size_t>(k)].failed};
+            reads[static_cast<std::size_t>(k)].failed, reads[static_cast<std::size_t>(k)].rescued};
   }
 };
 
@@ -46,7 +55,8 @@ class StretchReader {
  public:
   // Blocks start at `firstSector` and every 100 sectors after it, below
   // `endSector` and below the device's end. A null device fails every read.
-  StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector);
+  StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector,
+                FailedBlockReading failedBlocks = FailedBlockReading::kUpToTheError);
 
   // Fills `stretch` with the next blocks (count 0 when none is left).
   // False once no block can follow.
@@ -56,10 +66,12 @@ class StretchReader {
   std::size_t AskedBytes(std::uint64_t sector, int blocks) const;
   int ReadRun(Stretch &stretch, int from, int to);
   void ReadCarefully(Stretch &stretch, int k);
+  void ReadRestBySector(Stretch &stretch, int k);
   ReadOutcome ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length);
   std::uint8_t *BlockBytes(Stretch &stretch, int k) const;
 
   BlockDevice *device_;
+  FailedBlockReading failedBlocks_;
   std::uint64_t next_;  // first sector of the next block
   std::uint64_t end_;
   std::optional<std::uint64_t> deviceBytes_;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <set>
 
 #include "dravik/disk/sector_reader.h"
 #include "tests/support/classifier/classifier_corpus.h"
 #include "tests/support/drive_under_test.h"
+#include "tests/support/no_pump.h"
 
 namespace orlamo::testing {
 namespace {
@@ -121,6 +124,63 @@ TEST(ReadPipeline, DriveThatIsNotOpenFailsEveryBlock) {
     EXPECT_EQ(std::vector<std::uint8_t>(block->source.bytes, block->source.bytes + kBlockBytes), expected);
   }
   EXPECT_EQ(pipeline.Next(), nullptr);
+}
+
+// How many of `reads` asked for sector `s`.
+int ReadsOf(const std::vector<ReadCall> &reads, std::uint64_t s) {
+  int count = 0;
+  for (const ReadCall &call : reads)
+    if (call.offset <= s * 512 && s * 512 < call.offset + call.length) ++count;
+  return count;
+}
+
+// Asked to, the pipeline reads the rest of a failed block sector by
+// sector: every good sector arrives with its bytes, only the bad ones are
+// missing, and no bad sector is asked for more than once more than the
+// classic reading asks for it.
+TEST(ReadPipeline, FailedBlocksReadSectorBySectorLoseOnlyTheBadSectors) {
+  const Layout layouts[] = {
+      {"one bad sector inside a block", 3000, 0, {{350, 1}}},
+      {"bad first sector of a block", 3000, 0, {{400, 1}}},
+      {"bad first sector and others in its block", 3000, 0, {{400, 2}, {450, 1}, {499, 1}}},
+      {"bad run across blocks and a stretch", 3000, 0, {{1950, 120}}},
+      {"every other sector of a block", 3000, 0, {{600, 1}, {602, 1}, {604, 1}, {606, 1}, {650, 1}, {698, 1}}},
+      {"bad last sector of the disk", 2950, 0, {{2949, 1}}},
+      {"partition at sector 63", 3000, 63, {{163, 1}, {1000, 3}}},
+  };
+  unsigned seed = 40;
+  for (const Layout &layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    auto disk = CorpusDisk(layout.diskSectors, seed++);
+    for (const auto &[first, count] : layout.badRuns) disk->MarkBadRange(first, count);
+    FakeDisk classic(*disk);
+    FakeDisk rescuing(*disk);
+    NoPump pump;
+    {
+      ReadPipeline pipeline(&classic, {layout.partitionStart}, pump);
+      while (pipeline.Next() != nullptr) {
+      }
+    }
+    std::vector<bool> arrived(layout.diskSectors, false);
+    ReadPipeline pipeline(&rescuing, {layout.partitionStart}, pump, ReadPipeline::Stage::kRawOnly,
+                          FailedBlockReading::kEverySector);
+    while (const PipelineBlock *block = pipeline.Next()) {
+      const SourceBlock &source = block->source;
+      for (std::uint64_t k = 0; k < kBlockSectors && source.sector + k < layout.diskSectors; ++k) {
+        if (k >= source.delivered / 512 && !source.rescued.test(k)) continue;
+        const std::uint64_t s = source.sector + k;
+        arrived[s] = true;
+        EXPECT_EQ(0, std::memcmp(source.bytes + k * 512, disk->Sector(s), 512)) << "sector " << s;
+      }
+    }
+    std::set<std::uint64_t> bad;
+    for (const auto &[first, count] : layout.badRuns)
+      for (std::uint64_t s = first; s < first + count; ++s) bad.insert(s);
+    for (std::uint64_t s = layout.partitionStart; s < layout.diskSectors; ++s)
+      EXPECT_EQ(arrived[s], bad.count(s) == 0) << "sector " << s;
+    const std::vector<ReadCall> classicReads = classic.Reads(), rescuingReads = rescuing.Reads();
+    for (const std::uint64_t s : bad) EXPECT_LE(ReadsOf(rescuingReads, s), ReadsOf(classicReads, s) + 1) << "sector " << s;
+  }
 }
 
 // A pass stopped early drops the pipeline while it still reads ahead.

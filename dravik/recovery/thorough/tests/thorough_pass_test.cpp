@@ -119,8 +119,8 @@ class ThoroughPassTest : public PassFixture {
 };
 
 // Documents in good blocks come back whole; a bad sector inside one cuts
-// it in two: what the block gave before the bad sector stays, the block's
-// other sectors are a hole. The half block at the disk's end is read.
+// it in two: the block's other sectors are read one by one, so the hole is
+// that sector alone. The half block at the disk's end is read.
 TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
   MakeDisk(1050);
   PutDocument(10, 20);
@@ -135,7 +135,9 @@ TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
   EXPECT_EQ(runs[1].offset, 300u * 512);
   EXPECT_EQ(runs[2].end, 450u * 512);
   EXPECT_LE(runs[1].end, 350u * 512);
-  EXPECT_EQ(runs[2].offset, 400u * 512);
+  EXPECT_EQ(runs[2].offset, 351u * 512);
+  EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(351 * 512, thorough::RunEncoding::kAscii))),
+            Document(300, 150).substr(51 * 512));
   EXPECT_EQ(runs[3].offset, 1010u * 512);
   EXPECT_EQ(runs[3].end, 1040u * 512);
   EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(1010 * 512, thorough::RunEncoding::kAscii))),
@@ -145,8 +147,8 @@ TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
   // The last run ends with the disk, after the last status.
   EXPECT_EQ(window.statuses.back().at(0), "Text runs saved: 3");
   ASSERT_EQ(window.reports.size(), 1u);
-  // 200 sectors of documents less the 50 of the hole and the torn lines beside it.
-  EXPECT_EQ(window.reports[0], "Thorough pass completed. 4 text runs, 75 KB, saved in " + dest.Folder() +
+  // 200 sectors of documents less the bad one and the torn line before it.
+  EXPECT_EQ(window.reports[0], "Thorough pass completed. 4 text runs, 99 KB, saved in " + dest.Folder() +
                                    " (list with places on the disk: index.tsv)");
   EXPECT_FALSE(state.running);
 }
