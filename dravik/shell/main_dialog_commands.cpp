@@ -93,7 +93,11 @@ void MainDialog::FillDriveTree() {
   drives_ = std::make_unique<PhysicalDrives>(DrivePaths(drivePaths_), services_.openDevice);
   if (mode_ != Mode::kNormal) {
     BuildSafeModeDriveList(*drives_, *this);
-    if (mode_ == Mode::kThorough) AddInformationLine(PickText(texts::kThoroughWholeDisk, language_));
+    // Thorough mode says what it reads instead of safe mode's line.
+    if (mode_ == Mode::kThorough) {
+      ClearInformation();
+      AddInformationLine(PickText(texts::kThoroughWholeDisk, language_));
+    }
   } else {
     const EnumerationResult found = EnumerateDrives(*drives_);
     ShowDriveTree(found.tree);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -63,11 +64,14 @@ MessageAnswer ScreenshotTour::AnswerBox(QWidget *owner, std::string_view caption
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
   box.show();
   const bool startQuestion = question && text == PickText(texts::kStartQuestion, window_->LanguageNumber());
-  if (startQuestion && !passStarted_) Shoot(QStringLiteral("4-start-question"), &box);
+  if (startQuestion && !passStarted_ && !startQuestionShot_.isEmpty()) {
+    Shoot(startQuestionShot_, &box);
+    startQuestionShot_.clear();
+  }
   // The first plain box once the pass has started is its closing report.
-  if (!question && passStarted_ && !reportShot_) {
-    Shoot(QStringLiteral("6-report"), &box);
-    reportShot_ = true;
+  if (!question && passStarted_ && !reportShot_.isEmpty()) {
+    Shoot(reportShot_, &box);
+    reportShot_.clear();
   }
   passStarted_ = passStarted_ || startQuestion;
   box.close();
@@ -129,8 +133,41 @@ int ScreenshotTour::Run() {
   window.OnLanguageButton();
   window.OnAbout();
   window.OnSmallAbout();
+  window.hide();
   window_ = nullptr;
+  TourThoroughMode();
   return failed_ ? 1 : 0;
+}
+
+// Thorough mode in a window of its own, as a person starting Dravik again
+// would meet it: ticked on the mode page, the drive page saying that it
+// reads the whole disk, and its closing report.
+void ScreenshotTour::TourThoroughMode() {
+  ShellServices services = Services();
+  // The splash was pictured with the first window.
+  services.sleep = [](int) {};
+  services.startProgram = [](const std::string &, std::string_view) { return StartResult{true, -1, ""}; };
+  MainDialog window(services, drives_);
+  window_ = &window;
+  if (window.Start()) {
+    failed_ = true;
+    window_ = nullptr;
+    return;
+  }
+  window.show();
+  window.OnChooseFolder();
+  window.OnNext();
+  qobject_cast<QCheckBox *>(window.Control(kIdThoroughBox))->click();
+  Shoot(QStringLiteral("10-thorough-mode"));
+  window.OnNext();
+  auto *tree = qobject_cast<QTreeWidget *>(window.Control(kIdDrives));
+  const QList<QTreeWidgetItem *> disks = tree->findItems(QStringLiteral("Hard disk 0x80"), Qt::MatchExactly | Qt::MatchRecursive);
+  if (!disks.isEmpty()) tree->setCurrentItem(disks.front());
+  Shoot(QStringLiteral("11-thorough-drives"));
+  passStarted_ = false;
+  reportShot_ = QStringLiteral("12-thorough-report");
+  window.OnNext();
+  window_ = nullptr;
 }
 
 }  // namespace orlamo

@@ -6,7 +6,9 @@
 // scripts/screenshots runs it.
 //
 // Pictures (PNG, in OUTDIR): splash, 1-destination, 2-mode, 3-drives,
-// 4-start-question, 5-pass, 6-report, 7-language-menu, 8-about, 9-small-about.
+// 4-start-question, 5-pass, 6-report, 7-language-menu, 8-about, 9-small-about,
+// then thorough mode in a second window: 10-thorough-mode, 11-thorough-drives,
+// 12-thorough-report.
 
 #include <QRect>
 #include <QString>
@@ -30,6 +32,7 @@ class ScreenshotTour {
 
  private:
   ShellServices Services();
+  void TourThoroughMode();
   MessageAnswer AnswerBox(QWidget *owner, std::string_view caption, std::string_view text, MessageButtons buttons);
   void Shoot(const QString &name, QWidget *extra = nullptr);
   void Settle(int milliseconds);
@@ -38,7 +41,10 @@ class ScreenshotTour {
   std::vector<std::string> drives_;
   MainDialog *window_ = nullptr;
   bool passStarted_ = false;
-  bool reportShot_ = false;
+  // Names of the next pictures of the start question and closing report;
+  // empty once taken.
+  QString startQuestionShot_ = QStringLiteral("4-start-question");
+  QString reportShot_ = QStringLiteral("6-report");
   bool failed_ = false;
 };
 

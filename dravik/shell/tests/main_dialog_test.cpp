@@ -386,6 +386,7 @@ class MainDialogTest : public QObject {
     auto *info = qobject_cast<QListWidget *>(window->Control(kIdInformation));
     const QString wholeDisk = QString::fromStdString(Text(texts::kThoroughWholeDisk, language));
     QCOMPARE(info->findItems(wholeDisk, Qt::MatchExactly).size(), 1);
+    QCOMPARE(info->count(), 1);
     // Seen whole in the information box, which does not wrap its lines.
     const int inside = info->width() - 2 * info->frameWidth();
     QVERIFY2(info->fontMetrics().horizontalAdvance(wholeDisk) <= inside, qPrintable(wholeDisk));
