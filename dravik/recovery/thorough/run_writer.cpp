@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dravik/recovery/thorough/index_start.h"
+#include "platform/file_copy.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -103,18 +104,24 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   }
   ++runFiles_;
   if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
-  // The head chose the name; a later byte may have changed the encoding.
-  // Only a file that holds this run alone is renamed, and never onto an
-  // earlier pass's file: then the index's enc column tells the truth.
-  std::string indexed = runName_;
-  const std::string finalName = RunFileName(summary.offset, summary.encoding);
-  if (finalName != runName_ && runFileOffset_ == 0) {
-    const int error = RenameWithoutReplacing(folder_ + runName_, folder_ + finalName);
-    if (error == 0) indexed = finalName;
-    if (error != 0 && error != EEXIST) Fail(folder_ + finalName, error);
-  }
-  AppendIndexLine(summary, indexed, runFileOffset_);
+  const std::pair<std::string, std::uint64_t> place = SettleRunFile(summary);
+  AppendIndexLine(summary, place.first, place.second);
   runName_.clear();
+}
+
+// The head chose the file's name; a later byte may have changed the
+// encoding. A file that holds this run alone takes the true name, and when
+// an earlier pass's file has it, the run moves to its end. Where that
+// fails the run stays where it is: the index's enc column tells the truth.
+std::pair<std::string, std::uint64_t> RunWriter::SettleRunFile(const RunSummary &summary) {
+  const std::string finalName = RunFileName(summary.offset, summary.encoding);
+  if (finalName == runName_ || runFileOffset_ != 0) return {runName_, runFileOffset_};
+  const int error = RenameWithoutReplacing(folder_ + runName_, folder_ + finalName);
+  if (error == 0) return {finalName, 0};
+  if (error != EEXIST) return {runName_, 0};
+  const FileMoveResult moved = MoveToEndOf(folder_ + runName_, folder_ + finalName);
+  if (moved.error != 0) return {runName_, 0};
+  return {finalName, moved.offset};
 }
 
 void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, std::uint64_t fileOffset) {

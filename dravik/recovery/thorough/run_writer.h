@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dravik/recovery/thorough/run_sink.h"
 #include "platform/output_file.h"
@@ -63,6 +64,7 @@ class RunWriter final : public RunSink {
 
  private:
   void OpenRunFile();
+  std::pair<std::string, std::uint64_t> SettleRunFile(const RunSummary &summary);
   bool Fail(const std::string &path, int error);
   void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
   bool FlushIndex();

@@ -328,7 +328,7 @@ TEST_F(ThoroughPassTest, SecondPassIntoTheSameFolderKeepsTheFirst) {
   const std::string note = "A short note: ring the surveyor on Monday.\r\n";
   std::copy(note.begin(), note.end(), disk->Sector(200));
   // Its head is ASCII; a Windows-1252 letter past its first 4096
-  // characters renames its file, but never onto an earlier pass's file.
+  // characters renames its file, but never over an earlier pass's file.
   const auto putLate = [this](std::uint64_t label) {
     std::string late = Document(label, 16);
     late.resize(late.size() - 40);
@@ -363,8 +363,10 @@ TEST_F(ThoroughPassTest, SecondPassIntoTheSameFolderKeepsTheFirst) {
   EXPECT_EQ(ReadFileBytes(dest.File(thorough::kSmallRunsName)), note + note);
   EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(10 * 512, thorough::RunEncoding::kAscii))),
             Document(10, 20) + Document(10, 20));
+  // The late run's second copy joins the first under the true name.
   EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(500 * 512, thorough::RunEncoding::kCp1252))),
-            first[2].text);
+            first[2].text + both[5].text);
+  EXPECT_FALSE(std::filesystem::exists(dest.File(thorough::RunFileName(500 * 512, thorough::RunEncoding::kAscii))));
 }
 
 // An index whose last line a full disk cut off: the next pass's rows start
