@@ -35,4 +35,10 @@ AppendOpen OpenPrivateForAppend(const std::string &path) {
   return {fd, 0, static_cast<std::uint64_t>(st.st_size)};
 }
 
+std::optional<std::uint64_t> RegularFileSize(const std::string &path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 }  // namespace orlamo

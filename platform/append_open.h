@@ -2,6 +2,7 @@
 // Opening an output file for appending, the one way every pass does it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orlamo {
@@ -18,5 +19,9 @@ struct AppendOpen {
 // may belong to someone else. An existing file is made private again where
 // the file system allows it.
 AppendOpen OpenPrivateForAppend(const std::string &path);
+
+// The size of the regular file at `path`, a link not followed; nothing
+// when there is none or it is something else.
+std::optional<std::uint64_t> RegularFileSize(const std::string &path);
 
 }  // namespace orlamo

@@ -215,6 +215,27 @@ TEST_F(ThoroughCommandTest, UnwritableOutputEndsWithStatusOne) {
   EXPECT_EQ(result.out.find("Thorough pass completed"), std::string::npos);
 }
 
+// A second thorough pass into a folder a first one is writing into ends
+// with status 2 and the busy message before reading; the first goes on.
+TEST_F(ThoroughCommandTest, SecondPassIntoABusyFolderIsRefused) {
+  const std::string image = scratch.File("large.img");
+  ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);
+  const std::vector<std::string> pass = {kProgram, "safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes",
+                                         image};
+  ProgramRun first(pass, scratch);
+  while (first.ErrSoFar().find("Current sector") == std::string::npos && !first.Ended())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(first.Ended()) << first.ErrSoFar();
+  TempDir other;
+  const ProgramResult second = RunProgram(pass, other);
+  EXPECT_EQ(second.status, 2);
+  EXPECT_NE(second.err.find("Another recovery is writing into this folder."), std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find("Current sector"), std::string::npos) << second.err;
+  ASSERT_EQ(::kill(first.Pid(), SIGINT), 0);
+  EXPECT_EQ(first.Wait().status, 3);
+  EXPECT_EQ(ReadFileBytes(dest.File("index.tsv")), "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n");
+}
+
 TEST_F(ThoroughCommandTest, InterruptIsAConfirmedStop) {
   const std::string image = scratch.File("large.img");
   ASSERT_EQ(std::system(("truncate -s 64G " + image).c_str()), 0);

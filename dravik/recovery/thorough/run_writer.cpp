@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dravik/recovery/thorough/index_start.h"
+#include "platform/append_open.h"
 #include "platform/file_copy.h"
 
 namespace orlamo::thorough {
@@ -44,10 +45,14 @@ bool RunWriter::Refuse(Refusal why, const std::string &path) {
 }
 
 bool RunWriter::Open() {
+  const std::string indexPath = folder_ + kIndexFileName;
+  // Some other file by the index's name is left as it is, mode and all.
+  const std::optional<std::uint64_t> existing = RegularFileSize(indexPath);
+  if (existing && ExistingIndex(indexPath, *existing) == IndexStart::kForeign)
+    return Refuse(Refusal::kForeignIndex, indexPath);
   const std::string text = folder_ + kTextFolderName;
   if (const int error = CreatePrivateFolder(text)) return Fail(text, error);
-  // The index is the folder's lock, taken before any file changes.
-  const std::string indexPath = folder_ + kIndexFileName;
+  // The index is the folder's lock, taken before any file is written.
   OutputOpen index = openIndex_(indexPath);
   if (index.status == OutputOpenStatus::kBusy) return Refuse(Refusal::kBusy, indexPath);
   if (index.status != OutputOpenStatus::kOpened) return Fail(indexPath, index.error);

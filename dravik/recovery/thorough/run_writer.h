@@ -35,7 +35,7 @@ class RunWriter final : public RunSink {
   explicit RunWriter(std::string destinationFolder, OutputOpener openIndex = OpenOutputFile)
       : folder_(std::move(destinationFolder)), openIndex_(std::move(openIndex)) {}
 
-  // Why Open() did not start: nothing in the folder was changed.
+  // Why Open() did not start: no file in the folder was written.
   enum class Refusal {
     kNone,
     kBusy,          // another pass holds the index

@@ -297,7 +297,10 @@ TEST_F(ThoroughPassTest, FolderHeldOrNotItsOwnIsLeftAlone) {
     TempDir folder;
     SmallDiskFor(c.range);
     const std::string index = folder.File(thorough::kIndexFileName);
-    if (!c.held) std::ofstream(index) << foreign;
+    if (!c.held) {
+      std::ofstream(index) << foreign;
+      std::filesystem::permissions(index, std::filesystem::perms(0644));
+    }
     // The other pass: the same open and lock as a pass's own.
     OutputOpen other = c.held ? OpenOutputFile(index) : OutputOpen{};
     PassContext context = Context();
@@ -306,6 +309,10 @@ TEST_F(ThoroughPassTest, FolderHeldOrNotItsOwnIsLeftAlone) {
     ASSERT_FALSE(window.messages.empty());
     EXPECT_NE(window.messages.back().text.find(c.message), std::string::npos) << window.messages.back().text;
     EXPECT_EQ(ReadFileBytes(index), c.held ? "" : foreign);
+    if (!c.held) {
+      EXPECT_EQ(std::filesystem::status(index).permissions(), std::filesystem::perms(0644));
+      EXPECT_FALSE(std::filesystem::exists(folder.File(thorough::kTextFolderName)));
+    }
     EXPECT_FALSE(std::filesystem::exists(folder.File(thorough::kSmallRunsName)));
     EXPECT_TRUE(window.statuses.empty());
     EXPECT_TRUE(window.reports.empty());
