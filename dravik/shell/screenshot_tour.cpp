@@ -28,6 +28,13 @@ constexpr int kSettleMs = 250;
 constexpr int kPassShotBlock = 40;
 constexpr int kMargin = 0;
 
+// Selects the first item of the drive tree whose text matches, at any depth.
+void SelectTreeItem(MainDialog &window, const QString &text, Qt::MatchFlags match) {
+  auto *tree = qobject_cast<QTreeWidget *>(window.Control(kIdDrives));
+  const QList<QTreeWidgetItem *> found = tree->findItems(text, match | Qt::MatchRecursive);
+  if (!found.isEmpty()) tree->setCurrentItem(found.front());
+}
+
 }  // namespace
 
 ScreenshotTour::ScreenshotTour(QString outDir, std::vector<std::string> drives)
@@ -125,9 +132,7 @@ int ScreenshotTour::Run() {
   window.OnNext();
   Shoot(QStringLiteral("2-mode"));
   window.OnNext();
-  auto *tree = qobject_cast<QTreeWidget *>(window.Control(kIdDrives));
-  const QList<QTreeWidgetItem *> partitions = tree->findItems(QStringLiteral("Disk 1 on"), Qt::MatchContains | Qt::MatchRecursive);
-  if (!partitions.isEmpty()) tree->setCurrentItem(partitions.front());
+  SelectTreeItem(window, QStringLiteral("Disk 1 on"), Qt::MatchContains);
   Shoot(QStringLiteral("3-drives"));
   window.OnNext();
   window.OnLanguageButton();
@@ -160,9 +165,7 @@ void ScreenshotTour::TourThoroughMode() {
   qobject_cast<QCheckBox *>(window.Control(kIdThoroughBox))->click();
   Shoot(QStringLiteral("10-thorough-mode"));
   window.OnNext();
-  auto *tree = qobject_cast<QTreeWidget *>(window.Control(kIdDrives));
-  const QList<QTreeWidgetItem *> disks = tree->findItems(QStringLiteral("Hard disk 0x80"), Qt::MatchExactly | Qt::MatchRecursive);
-  if (!disks.isEmpty()) tree->setCurrentItem(disks.front());
+  SelectTreeItem(window, QStringLiteral("Hard disk 0x80"), Qt::MatchExactly);
   Shoot(QStringLiteral("11-thorough-drives"));
   passStarted_ = false;
   reportShot_ = QStringLiteral("12-thorough-report");
