@@ -68,7 +68,7 @@ void ReadPipeline::ReadAhead(std::stop_token stop) {
       free_.pop_front();
     }
     // The device is read without the lock: the pass goes on meanwhile.
-    const bool more = reader_.Fill(slot->stretch);
+    const bool more = reader_.Fill(slot->stretch, stop);
     {
       std::lock_guard lock(mutex_);
       slot->claimed = 0;

@@ -20,7 +20,8 @@ StretchReader::StretchReader(BlockDevice *device, std::uint64_t firstSector, std
   if (deviceBytes_) end_ = std::min(end_, SectorsIn(*deviceBytes_));
 }
 
-bool StretchReader::Fill(Stretch &stretch) {
+bool StretchReader::Fill(Stretch &stretch, std::stop_token stop) {
+  stop_ = std::move(stop);
   stretch.firstSector = next_;
   stretch.count = 0;
   if (ended_ || next_ >= end_) {
@@ -121,7 +122,7 @@ void StretchReader::ReadRestBySector(Stretch &stretch, int k) {
   const std::size_t sectors = SectorsIn(AskedBytes(sector, 1));
   for (std::size_t s = std::max<std::size_t>(read.delivered / kSectorSize, 1); s < sectors; ++s) {
     std::uint8_t *at = bytes + s * kSectorSize;
-    const ReadOutcome out = ReadAt(sector + s, at, kSectorSize);
+    const ReadOutcome out = stop_.stop_requested() ? ReadOutcome{0, ECANCELED} : ReadAt(sector + s, at, kSectorSize);
     if (out.bytes == kSectorSize) {
       read.rescued.set(s);
     } else {

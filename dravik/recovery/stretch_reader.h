@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 
 #include "dravik/recovery/source_block.h"
 #include "platform/aligned_buffer.h"
@@ -59,8 +60,10 @@ class StretchReader {
                 FailedBlockReading failedBlocks = FailedBlockReading::kUpToTheError);
 
   // Fills `stretch` with the next blocks (count 0 when none is left).
-  // False once no block can follow.
-  bool Fill(Stretch &stretch);
+  // False once no block can follow. Once `stop` is requested no more
+  // sectors are read one by one: each such read may take seconds on a
+  // failing disk, and the stretch will not be used.
+  bool Fill(Stretch &stretch, std::stop_token stop = {});
 
  private:
   std::size_t AskedBytes(std::uint64_t sector, int blocks) const;
@@ -72,6 +75,7 @@ class StretchReader {
 
   BlockDevice *device_;
   FailedBlockReading failedBlocks_;
+  std::stop_token stop_;
   std::uint64_t next_;  // first sector of the next block
   std::uint64_t end_;
   std::optional<std::uint64_t> deviceBytes_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <stop_token>
 
 #include "dravik/disk/sector_reader.h"
 #include "tests/support/classifier/classifier_corpus.h"
@@ -180,6 +181,43 @@ TEST(ReadPipeline, FailedBlocksReadSectorBySectorLoseOnlyTheBadSectors) {
       EXPECT_EQ(arrived[s], bad.count(s) == 0) << "sector " << s;
     const std::vector<ReadCall> classicReads = classic.Reads(), rescuingReads = rescuing.Reads();
     for (const std::uint64_t s : bad) EXPECT_LE(ReadsOf(rescuingReads, s), ReadsOf(classicReads, s) + 1) << "sector " << s;
+  }
+}
+
+// A disk that asks the reader to stop at its first one-sector read.
+class StopAtFirstSectorRead final : public BlockDevice {
+ public:
+  StopAtFirstSectorRead(FakeDisk &disk, std::stop_source *stop) : disk_(disk), stop_(stop) {}
+  ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    if (length == 512 && stop_ != nullptr) stop_->request_stop();
+    return disk_.ReadAt(offset, buffer, length);
+  }
+  std::optional<std::uint64_t> SizeInBytes() const override { return disk_.SizeInBytes(); }
+  const std::string &Path() const override { return disk_.Path(); }
+
+ private:
+  FakeDisk &disk_;
+  std::stop_source *stop_;
+};
+
+// A pass that stops while a failed block is read sector by sector does not
+// wait for the rest of its sectors: on a failing disk each read may take
+// seconds.
+TEST(StretchReader, StopEndsReadingSectorBySector) {
+  for (const bool stopping : {false, true}) {
+    SCOPED_TRACE(stopping ? "stopped" : "not stopped");
+    FakeDisk disk(std::vector<std::uint8_t>(300 * 512));
+    disk.MarkBad(10);
+    std::stop_source stop;
+    StopAtFirstSectorRead device(disk, stopping ? &stop : nullptr);
+    StretchReader reader(&device, 0, 300, FailedBlockReading::kEverySector);
+    Stretch stretch;
+    reader.Fill(stretch, stop.get_token());
+    int sectorReads = 0;
+    for (const ReadCall &call : disk.Reads()) sectorReads += call.length == 512 ? 1 : 0;
+    // Sectors 10 to 99 of the failed block, or only the first of them.
+    EXPECT_EQ(sectorReads, stopping ? 1 : 90);
+    EXPECT_EQ(stretch.count, 3);
   }
 }
 
