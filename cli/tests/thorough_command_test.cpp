@@ -233,7 +233,9 @@ TEST_F(ThoroughCommandTest, SecondPassIntoABusyFolderIsRefused) {
   EXPECT_EQ(second.err.find("Current sector"), std::string::npos) << second.err;
   ASSERT_EQ(::kill(first.Pid(), SIGINT), 0);
   EXPECT_EQ(first.Wait().status, 3);
-  EXPECT_EQ(ReadFileBytes(dest.File("index.tsv")), "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n");
+  // The first pass's index: its header, nothing from the second pass.
+  EXPECT_EQ(ReadFileBytes(dest.File("index.tsv")),
+            "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n");
 }
 
 TEST_F(ThoroughCommandTest, InterruptIsAConfirmedStop) {

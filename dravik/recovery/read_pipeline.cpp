@@ -4,7 +4,9 @@ namespace orlamo {
 
 ReadPipeline::ReadPipeline(BlockDevice *device, Range range, MessagePump &pump, Stage stage,
                            FailedBlockReading failedBlocks)
-    : reader_(device, range.firstSector, range.endSector, failedBlocks), pump_(pump), classify_(stage == Stage::kClassify) {
+    : reader_(device, range.firstSector, range.endSector, failedBlocks),
+      pump_(pump),
+      classify_(stage == Stage::kClassify) {
   for (int i = 0; i < kStretchesInFlight; ++i) {
     slots_.push_back(std::make_unique<Slot>());
     free_.push_back(slots_.back().get());

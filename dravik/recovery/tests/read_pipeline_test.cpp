@@ -180,7 +180,8 @@ TEST(ReadPipeline, FailedBlocksReadSectorBySectorLoseOnlyTheBadSectors) {
     for (std::uint64_t s = layout.partitionStart; s < layout.diskSectors; ++s)
       EXPECT_EQ(arrived[s], bad.count(s) == 0) << "sector " << s;
     const std::vector<ReadCall> classicReads = classic.Reads(), rescuingReads = rescuing.Reads();
-    for (const std::uint64_t s : bad) EXPECT_LE(ReadsOf(rescuingReads, s), ReadsOf(classicReads, s) + 1) << "sector " << s;
+    for (const std::uint64_t s : bad)
+      EXPECT_LE(ReadsOf(rescuingReads, s), ReadsOf(classicReads, s) + 1) << "sector " << s;
   }
 }
 

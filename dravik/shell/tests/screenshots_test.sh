@@ -10,7 +10,8 @@ trap 'rm -rf "$out"' EXIT
 ORLAMO_BUILD_DIR=$build ORLAMO_SKIP_BUILD=1 bash "$root/scripts/screenshots" --language 2 "$out" >/dev/null
 status=0
 for name in splash 1-destination 2-mode 3-drives 4-start-question 5-pass 6-report 7-language-menu 8-about \
-            9-small-about 10-thorough-mode 11-thorough-drives 12-thorough-report help-fr-text help-fr-picture help-e-text help-e-picture; do
+            9-small-about 10-thorough-mode 11-thorough-drives 12-thorough-report \
+            help-fr-text help-fr-picture help-e-text help-e-picture; do
     file="$out/$name.png"
     if [ ! -s "$file" ] || [ "$(head -c 8 "$file" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
         echo "missing or not a PNG: $name.png"

@@ -138,7 +138,8 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
 TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
-  const std::string earlier = std::string(kIndexHeader) + "0\t512\t0\tascii\tplain\t40\t1\ttext/small-runs.txt\t0\tnote\n";
+  const std::string earlier =
+      std::string(kIndexHeader) + "0\t512\t0\tascii\tplain\t40\t1\ttext/small-runs.txt\t0\tnote\n";
   std::ofstream(dir.File(kIndexFileName)) << earlier;
   ASSERT_EQ(::chmod(dir.File(kIndexFileName).c_str(), 0644), 0);
   {
