@@ -1,6 +1,9 @@
 #include "dravik/recovery/thorough/eight_bit_piece.h"
 
+#include <algorithm>
+
 #include "dravik/recovery/thorough/byte_classes.h"
+#include "dravik/recovery/thorough/plain_stretch.h"
 #include "dravik/recovery/thorough/structure_sector.h"
 #include "dravik/recovery/thorough/text_conversion.h"
 
@@ -17,11 +20,26 @@ std::string_view OneByte(const std::uint8_t &byte) { return {reinterpret_cast<co
 
 }  // namespace
 
+void EightBitPiece::Held::Clear() {
+  bytes.clear();
+  classes.clear();
+}
+
+void EightBitPiece::Held::Append(std::uint8_t byte, std::uint8_t byteClasses) {
+  bytes.push_back(byte);
+  classes.push_back(byteClasses);
+}
+
+void EightBitPiece::Held::AppendPlain(const std::uint8_t *plain, std::size_t length) {
+  bytes.insert(bytes.end(), plain, plain + length);
+  for (std::size_t k = 0; k < length; ++k) classes.push_back(kFirstClasses[plain[k]]);
+}
+
 void EightBitPiece::Begin(std::uint64_t offset, bool snap) {
   open_ = true;
   snapping_ = snap;
-  snapHeld_.clear();
-  trimHeld_.clear();
+  snapHeld_.Clear();
+  trimHeld_.Clear();
   sawBreak_ = false;
   afterLastBreak_ = offset;
   committedBytes_ = 0;
@@ -33,15 +51,14 @@ void EightBitPiece::Begin(std::uint64_t offset, bool snap) {
 }
 
 void EightBitPiece::Add(std::uint64_t offset, std::uint8_t byte, std::uint8_t classes) {
-  lastOffset_ = offset;
   if (snapping_) {
     if (offset % kSectorBytes != 0) {
-      snapHeld_.push_back({byte, classes});
+      snapHeld_.Append(byte, classes);
       return;
     }
     // The piece reached the next sector: it starts there instead.
     snapping_ = false;
-    snapHeld_.clear();
+    snapHeld_.Clear();
     run_.Begin(offset, RunEncoding::kAscii);
     afterLastBreak_ = offset;
   }
@@ -58,25 +75,70 @@ void EightBitPiece::Add(std::uint64_t offset, std::uint8_t byte, std::uint8_t cl
     Commit(byte, classes);
     return;
   }
-  trimHeld_.push_back({byte, classes});
+  trimHeld_.Append(byte, classes);
+}
+
+void EightBitPiece::AddPlain(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
+  if (length == 0) return;
+  // A snapping piece waits for the sector's end byte by byte; it is rare.
+  if (snapping_) {
+    for (std::size_t k = 0; k < length; ++k) Add(offset + k, bytes[k], kFirstClasses[bytes[k]]);
+    return;
+  }
+  // The first bytes of a short last line wait for the trim; past them the
+  // line is long enough to stay.
+  std::size_t held = 0;
+  if (sawBreak_ && offset - afterLastBreak_ < kEdgeBytes)
+    held = std::min<std::size_t>(length, static_cast<std::size_t>(afterLastBreak_ + kEdgeBytes - offset));
+  trimHeld_.AppendPlain(bytes, held);
+  if (held == length) return;
+  CommitHeld();
+  CommitPlain(bytes + held, length - held);
 }
 
 void EightBitPiece::CommitHeld() {
-  if (trimHeld_.empty()) return;
-  for (const Held &h : trimHeld_) Commit(h.byte, h.classes);
-  trimHeld_.clear();
+  if (trimHeld_.Empty()) return;
+  CommitAll(trimHeld_);
+  trimHeld_.Clear();
+}
+
+void EightBitPiece::CommitAll(const Held &held) {
+  const std::size_t size = held.bytes.size();
+  for (std::size_t k = 0; k < size;) {
+    const std::size_t plain = PlainStretch(held.bytes.data() + k, size - k);
+    if (plain > 0) {
+      CommitPlain(held.bytes.data() + k, plain);
+      k += plain;
+      continue;
+    }
+    Commit(held.bytes[k], held.classes[k]);
+    ++k;
+  }
+}
+
+// Plain bytes are seed bytes, no line feed (a CR before them was lone) and
+// characters of their own.
+void EightBitPiece::CommitPlain(const std::uint8_t *bytes, std::size_t length) {
+  if (committedBytes_ < kHeadCharacters) {
+    const auto counted = static_cast<std::uint32_t>(std::min<std::size_t>(length, kHeadCharacters - committedBytes_));
+    seedRow_ += counted;
+    if (seedRow_ >= kSeedRow) run_.NoteSeedRow();
+    committedBytes_ += counted;
+  }
+  if (carriageReturn_) ResolveCarriageReturn(false);
+  run_.AddPlain(bytes, length);
 }
 
 void EightBitPiece::End(std::uint64_t end, std::uint8_t nextByte) {
   if (!open_) return;
   open_ = false;
   if (snapping_) {
-    for (const Held &h : snapHeld_) Commit(h.byte, h.classes);
-    snapHeld_.clear();
+    CommitAll(snapHeld_);
+    snapHeld_.Clear();
   }
-  const bool trim = nextByte != 0 && sawBreak_ && !trimHeld_.empty() && end - afterLastBreak_ < kEdgeBytes;
+  const bool trim = nextByte != 0 && sawBreak_ && !trimHeld_.Empty() && end - afterLastBreak_ < kEdgeBytes;
   if (trim) {
-    trimHeld_.clear();
+    trimHeld_.Clear();
     end = afterLastBreak_;
   }
   CommitHeld();

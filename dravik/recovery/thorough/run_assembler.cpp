@@ -1,5 +1,9 @@
 #include "dravik/recovery/thorough/run_assembler.h"
 
+#include <algorithm>
+
+#include "dravik/recovery/thorough/byte_classes.h"
+
 namespace orlamo::thorough {
 namespace {
 
@@ -62,6 +66,32 @@ void RunAssembler::Add(std::uint32_t symbol, CharacterTraits traits, std::string
   // A full preview takes nothing more but the tail of a character it began.
   const bool previewFull = previewCharacters_ >= kPreviewCharacters && (shown.empty() || !IsUtf8Continuation(shown[0]));
   if (!previewFull) AddToPreview(shown);
+  AfterAdding();
+}
+
+void RunAssembler::AddPlain(const std::uint8_t *bytes, std::size_t length) {
+  if (state_ == State::kDropped || state_ == State::kClosed || length == 0) return;
+  if (!counters_.HeadFull()) CountPlainHead(bytes, length);
+  pending_.append(reinterpret_cast<const char *>(bytes), length);
+  summary_.bytesOut += length;
+  endsWithLineFeed_ = false;
+  // Every plain byte is a whole character of the preview.
+  if (previewCharacters_ < kPreviewCharacters) {
+    const std::size_t shown = std::min<std::size_t>(length, kPreviewCharacters - previewCharacters_);
+    for (std::size_t k = 0; k < shown; ++k) summary_.preview += bytes[k] == '\t' ? ' ' : static_cast<char>(bytes[k]);
+    previewCharacters_ += static_cast<std::uint32_t>(shown);
+  }
+  // The verdict falls on the head's last character; bytes after it in the
+  // stretch change nothing of it, and a dropped run's output is discarded.
+  AfterAdding();
+}
+
+void RunAssembler::CountPlainHead(const std::uint8_t *bytes, std::size_t length) {
+  for (std::size_t k = 0; k < length && !counters_.HeadFull(); ++k)
+    counters_.Add(bytes[k], {false, (StaticClasses(bytes[k]) & kAlpha) != 0});
+}
+
+void RunAssembler::AfterAdding() {
   if (state_ == State::kUndecided && counters_.HeadFull()) Decide();
   if (state_ == State::kKept && pending_.size() >= kSinkPiece) FlushPending();
 }

@@ -26,6 +26,9 @@ class RunAssembler {
   // and, when they differ, as UTF-8 for the preview.
   void Add(std::uint32_t symbol, CharacterTraits traits, std::string_view out, std::string_view shown);
   void Add(std::uint32_t symbol, CharacterTraits traits, std::string_view out) { Add(symbol, traits, out, out); }
+  // Plain bytes (see plain_stretch.h), each a character of its own, as if
+  // added one by one.
+  void AddPlain(const std::uint8_t *bytes, std::size_t length);
   void NoteWord() { summary_.word = true; }
   void NoteSeedRow() { seedRow_ = true; }
   // An 8-bit byte at or above 80: part of a UTF-8 sequence or not.
@@ -39,6 +42,8 @@ class RunAssembler {
 
   void Decide();
   void AddToPreview(std::string_view shown);
+  void CountPlainHead(const std::uint8_t *bytes, std::size_t length);
+  void AfterAdding();
   void FlushPending();
   RunEncoding FinalEncoding() const;
 

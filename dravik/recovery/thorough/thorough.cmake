@@ -5,6 +5,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plain_stretch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_sector.cpp

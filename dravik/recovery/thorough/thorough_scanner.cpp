@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dravik/recovery/thorough/byte_classes.h"
+#include "dravik/recovery/thorough/plain_stretch.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -317,9 +318,20 @@ void ThoroughScanner::SettlePlain(std::size_t from, std::size_t to) {
       if (j == to) break;
       j = SkipHopelessPiece(j, to);
       if (j == to || !(classes_[j] & kT8)) continue;
+      SettleByte(j);
+      ++j;
+      continue;
     }
-    SettleByte(j);
-    ++j;
+    // Inside a piece, a stretch of plain bytes goes in at once.
+    const std::size_t plain = PlainStretch(raw_.data() + j, to - j);
+    if (plain == 0) {
+      SettleByte(j);
+      ++j;
+      continue;
+    }
+    gapPending_ = false;
+    piece_.AddPlain(base_ + j, raw_.data() + j, plain);
+    j += plain;
   }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Plain bytes: TAB and 20-7E. Inside an 8-bit piece such a byte is copied
+// to the output as it is, counts as one character and ends no line, so a
+// stretch of them can go through the piece in one step.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orlamo::thorough {
+
+inline bool IsPlainByte(std::uint8_t b) { return b == '\t' || (b >= 0x20 && b <= 0x7E); }
+
+// How many of the first `length` bytes are plain before the first that is not.
+std::size_t PlainStretch(const std::uint8_t *bytes, std::size_t length);
+
+}  // namespace orlamo::thorough
