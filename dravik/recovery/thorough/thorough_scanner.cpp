@@ -7,6 +7,7 @@
 
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/plain_stretch.h"
+#include "dravik/recovery/thorough/unit_rows.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -42,14 +43,6 @@ constexpr std::uint64_t kForeignBits = 0x0101010101010101ull * kForeign;
 // bits carries into the high bit exactly from 42 on, and never into the
 // next byte.
 std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E3E3E3E3E3Eull) & w & kHighBits; }
-
-// Nine bytes: the high bytes of the little- and big-endian units at eight
-// positions.
-bool AnyUnitHighByte(const std::uint8_t *at) {
-  std::uint8_t any = 0;
-  for (std::size_t n = 0; n < 9; ++n) any |= kUnitHighBytes[at[n]];
-  return any != 0;
-}
 
 }  // namespace
 
@@ -189,13 +182,13 @@ void ThoroughScanner::MarkUtf8Sequence(std::size_t i, std::size_t stop, std::siz
 void ThoroughScanner::ExamineUnits(bool final) {
   const std::size_t size = raw_.size();
   for (; unitsDone_ + 1 < size; ++unitsDone_) {
-    // Pairs of zero bytes are no unit; with no stretch open they change nothing.
-    while (unitsDone_ + 8 < size && Word(raw_.data() + unitsDone_) == 0 && !candidates_.AnyActive())
-      unitsDone_ += 7;
-    // With no stretch open, eight positions whose nine bytes hold no high
-    // byte of a text unit start no unit in either order and change nothing.
-    while (unitsDone_ + 9 <= size && !candidates_.AnyActive() && !AnyUnitHighByte(raw_.data() + unitsDone_))
-      unitsDone_ += 8;
+    // With no stretch open, a unit that starts no row of 20 changes
+    // nothing: its stretch would end before it became a candidate.
+    if (!candidates_.AnyActive()) {
+      const std::size_t row = NextPossibleRow(raw_.data(), unitsDone_, size);
+      // A little-endian row has its high bytes one byte on.
+      unitsDone_ = row > unitsDone_ ? row - 1 : unitsDone_;
+    }
     if (unitsDone_ + 1 >= size) break;
     const std::uint8_t b0 = raw_[unitsDone_];
     const std::uint8_t b1 = raw_[unitsDone_ + 1];
