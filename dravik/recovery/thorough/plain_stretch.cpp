@@ -39,4 +39,15 @@ std::size_t PlainStretch(const std::uint8_t *bytes, std::size_t length) {
   return n;
 }
 
+std::size_t PlainUnitStretch(const std::uint8_t *bytes, std::size_t units, bool bigEndian, std::uint8_t *lows) {
+  const std::size_t high = bigEndian ? 0 : 1;
+  std::size_t n = 0;
+  for (; n < units; ++n) {
+    const std::uint8_t low = bytes[2 * n + 1 - high];
+    if (bytes[2 * n + high] != 0 || !IsPlainByte(low)) break;
+    lows[n] = low;
+  }
+  return n;
+}
+
 }  // namespace orlamo::thorough

@@ -1,7 +1,8 @@
 #pragma once
 // Plain bytes: TAB and 20-7E. Inside an 8-bit piece such a byte is copied
 // to the output as it is, counts as one character and ends no line, so a
-// stretch of them can go through the piece in one step.
+// stretch of them can go through the piece in one step. A 16-bit unit
+// 00xx with xx plain is the same character in a 16-bit run.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,5 +13,10 @@ inline bool IsPlainByte(std::uint8_t b) { return b == '\t' || (b >= 0x20 && b <=
 
 // How many of the first `length` bytes are plain before the first that is not.
 std::size_t PlainStretch(const std::uint8_t *bytes, std::size_t length);
+
+// The same for 16-bit units: how many of the first `units` units from
+// `bytes` on (two bytes each, in the given order) have high byte 00 and a
+// plain low byte; their low bytes are copied to `lows`.
+std::size_t PlainUnitStretch(const std::uint8_t *bytes, std::size_t units, bool bigEndian, std::uint8_t *lows);
 
 }  // namespace orlamo::thorough

@@ -23,6 +23,8 @@ constexpr std::size_t kLookBehind = 8;
 constexpr std::size_t kUtf8Lookahead = 3;
 
 constexpr std::uint64_t kSnapBytes = 32;
+// Plain 16-bit units handed to the run in one call, at most.
+constexpr std::size_t kPlainUnitsAtOnce = 512;
 
 
 constexpr std::uint8_t kInUtf8Sequence(std::uint8_t c) {
@@ -259,6 +261,11 @@ bool ThoroughScanner::SettleWide(std::uint64_t abs, std::uint64_t limit) {
     EnterWide(abs, id);
   }
   if (wide_.kept) {
+    const std::size_t plain = AddPlainUnits(abs, std::min(c.end, limit), c.bigEndian);
+    if (plain > 0) {
+      settled_ += 2 * plain;
+      return true;
+    }
     wideRun_.Add(unit);
   } else {
     SettleByte(j);
@@ -266,6 +273,16 @@ bool ThoroughScanner::SettleWide(std::uint64_t abs, std::uint64_t limit) {
   }
   settled_ += 2;
   return true;
+}
+
+// Plain units from `abs` on, as far as `stop`, in one call to the run;
+// their number.
+std::size_t ThoroughScanner::AddPlainUnits(std::uint64_t abs, std::uint64_t stop, bool bigEndian) {
+  std::uint8_t lows[kPlainUnitsAtOnce];
+  const std::size_t units = static_cast<std::size_t>(std::min<std::uint64_t>((stop - abs) / 2, kPlainUnitsAtOnce));
+  const std::size_t plain = PlainUnitStretch(raw_.data() + Index(abs), units, bigEndian, lows);
+  wideRun_.AddPlain(lows, plain);
+  return plain;
 }
 
 void ThoroughScanner::EnterWide(std::uint64_t abs, std::uint64_t id) {

@@ -40,6 +40,7 @@ class ThoroughScanner {
   void ExamineUnits(bool final);
   void Settle(std::uint64_t limit, bool final);
   bool SettleWide(std::uint64_t abs, std::uint64_t limit);
+  std::size_t AddPlainUnits(std::uint64_t abs, std::uint64_t stop, bool bigEndian);
   void EnterWide(std::uint64_t abs, std::uint64_t id);
   void LeaveWide(std::uint64_t end);
   void SettleByte(std::size_t j);

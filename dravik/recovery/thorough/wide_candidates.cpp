@@ -1,5 +1,7 @@
 #include "dravik/recovery/thorough/wide_candidates.h"
 
+#include <algorithm>
+
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/keep_counters.h"
 #include "dravik/recovery/thorough/text_conversion.h"
@@ -29,31 +31,7 @@ double WideCandidates::Candidate::Score() const {
   return odd ? score * 0.98 - 2 : score;
 }
 
-void WideCandidates::Step(std::uint64_t offset, std::uint8_t b0, std::uint8_t b1) {
-  const std::size_t parity = offset & 1;
-  const auto little = static_cast<std::uint16_t>(b0 | (b1 << 8));
-  const auto big = static_cast<std::uint16_t>((b0 << 8) | b1);
-  Stream &le = streams_[parity];
-  Stream &be = streams_[2 + parity];
-  if (IsText16(little)) {
-    Extend(le, offset, little, false);
-  } else if (le.active) {
-    Close(le);
-  }
-  if (IsText16(big)) {
-    Extend(be, offset, big, true);
-  } else if (be.active) {
-    Close(be);
-  }
-}
-
-void WideCandidates::Extend(Stream &s, std::uint64_t offset, std::uint16_t unit, bool bigEndian) {
-  if (!s.active) s = Stream{true, offset, 0, 0, 0, -1};
-  ++s.units;
-  if (s.units <= kHeadCharacters) {
-    if (unit == 0x20) ++s.spaces;
-    if (IsLatinLetter(unit)) ++s.letters;
-  }
+void WideCandidates::Milestone(Stream &s, bool bigEndian) {
   if (s.units == kMinimumUnits) {
     Candidate c;
     c.start = s.start;
@@ -62,16 +40,25 @@ void WideCandidates::Extend(Stream &s, std::uint64_t offset, std::uint16_t unit,
     candidates_.push_back(c);
     s.id = static_cast<std::int64_t>(firstId_ + candidates_.size() - 1);
   }
-  if (s.id >= 0 && s.units <= kHeadCharacters) {
-    Candidate &c = Mutable(static_cast<std::uint64_t>(s.id));
-    c.units = s.units;
-    c.spaces = s.spaces;
-    c.letters = s.letters;
-  }
+  // The counts reach the candidate once its head is whole or it ends: a
+  // candidate is decided only kDecideDelay bytes after its start, and by
+  // then it and every rival it meets are past their head or closed.
+  if (s.units == kHeadCharacters) Publish(s);
+}
+
+void WideCandidates::Publish(const Stream &s) {
+  if (s.id < 0) return;
+  Candidate &c = Mutable(static_cast<std::uint64_t>(s.id));
+  c.units = std::min(s.units, kHeadCharacters);
+  c.spaces = s.spaces;
+  c.letters = s.letters;
 }
 
 void WideCandidates::Close(Stream &s) {
-  if (s.id >= 0) Mutable(static_cast<std::uint64_t>(s.id)).end = s.start + 2 * std::uint64_t{s.units};
+  if (s.id >= 0) {
+    if (s.units < kHeadCharacters) Publish(s);
+    Mutable(static_cast<std::uint64_t>(s.id)).end = s.start + 2 * std::uint64_t{s.units};
+  }
   s.active = false;
   s.id = -1;
 }

@@ -8,6 +8,10 @@
 #include <deque>
 #include <optional>
 
+#include "dravik/recovery/thorough/byte_classes.h"
+#include "dravik/recovery/thorough/keep_counters.h"
+#include "dravik/recovery/thorough/text_conversion.h"
+
 namespace orlamo::thorough {
 
 constexpr std::uint32_t kMinimumUnits = 20;
@@ -69,7 +73,10 @@ class WideCandidates {
   };
 
   void Extend(Stream &s, std::uint64_t offset, std::uint16_t unit, bool bigEndian);
+  // A stream that just reached 20 units or its head's end.
+  void Milestone(Stream &s, bool bigEndian);
   void Close(Stream &s);
+  void Publish(const Stream &s);
   bool Wins(std::uint64_t id);
   Candidate &Mutable(std::uint64_t id) { return candidates_[static_cast<std::size_t>(id - firstId_)]; }
 
@@ -78,5 +85,34 @@ class WideCandidates {
   std::uint64_t firstId_ = 0;
   std::size_t decided_ = 0;  // candidates at the front that have a verdict
 };
+
+// Inline: Step is called for every unit of 16-bit text and the bytes near it.
+inline void WideCandidates::Step(std::uint64_t offset, std::uint8_t b0, std::uint8_t b1) {
+  const std::size_t parity = offset & 1;
+  const auto little = static_cast<std::uint16_t>(b0 | (b1 << 8));
+  const auto big = static_cast<std::uint16_t>((b0 << 8) | b1);
+  Stream &le = streams_[parity];
+  Stream &be = streams_[2 + parity];
+  if (IsText16(little)) {
+    Extend(le, offset, little, false);
+  } else if (le.active) {
+    Close(le);
+  }
+  if (IsText16(big)) {
+    Extend(be, offset, big, true);
+  } else if (be.active) {
+    Close(be);
+  }
+}
+
+inline void WideCandidates::Extend(Stream &s, std::uint64_t offset, std::uint16_t unit, bool bigEndian) {
+  if (!s.active) s = Stream{true, offset, 0, 0, 0, -1};
+  ++s.units;
+  if (s.units <= kHeadCharacters) {
+    s.spaces += unit == 0x20 ? 1 : 0;
+    s.letters += IsLatinLetter(unit) ? 1 : 0;
+  }
+  if (s.units == kMinimumUnits || s.units == kHeadCharacters) Milestone(s, bigEndian);
+}
 
 }  // namespace orlamo::thorough

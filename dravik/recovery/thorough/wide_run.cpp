@@ -46,6 +46,14 @@ void WideRun::Add(std::uint16_t unit) {
   Emit(unit, unit);
 }
 
+void WideRun::AddPlain(const std::uint8_t *lows, std::size_t length) {
+  if (length == 0) return;
+  // The first unit is neither a line feed nor a low surrogate.
+  if (carriageReturn_) ResolveCarriageReturn(false);
+  if (highSurrogate_ != 0) DropHighSurrogate();
+  run_.AddPlain(lows, length);
+}
+
 void WideRun::Emit(std::uint32_t symbol, std::uint32_t codePoint) {
   const CharacterTraits traits{false, IsLatinLetter(codePoint)};
   if (codePoint == kByteOrderMark || codePoint == 0x1F) {

@@ -16,6 +16,8 @@ class WideRun {
   bool Open() const { return run_.Open(); }
   void Begin(std::uint64_t offset, bool bigEndian);
   void Add(std::uint16_t unit);
+  // Units 00xx with each xx plain (see plain_stretch.h), given by their low bytes.
+  void AddPlain(const std::uint8_t *lows, std::size_t length);
   void End(std::uint64_t end);
 
  private:
