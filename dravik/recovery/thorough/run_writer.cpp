@@ -14,6 +14,7 @@ namespace {
 // Runs shorter than this share one file.
 constexpr std::size_t kOwnFileBytes = 1024;
 constexpr std::size_t kIndexFlushBytes = 64 * 1024;
+constexpr std::size_t kSmallFlushBytes = 64 * 1024;
 
 std::string GigabyteFolder(std::uint64_t offset) {
   char name[32];
@@ -73,10 +74,13 @@ void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
 }
 
 void RunWriter::OpenRunFile() {
-  const std::string folder = folder_ + kTextFolderName + "/" + GigabyteFolder(runOffset_);
-  if (const int error = CreatePrivateFolder(folder)) {
-    Fail(folder, error);
-    return;
+  if (madeFolder_ != runOffset_ >> 30) {
+    const std::string folder = folder_ + kTextFolderName + "/" + GigabyteFolder(runOffset_);
+    if (const int error = CreatePrivateFolder(folder)) {
+      Fail(folder, error);
+      return;
+    }
+    madeFolder_ = runOffset_ >> 30;
   }
   runName_ = RunFileName(runOffset_, runEncoding_);
   if (!runFile_.OpenToAppend(folder_ + runName_)) Fail(folder_ + runName_, runFile_.Error());
@@ -101,10 +105,11 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   ++runs_;
   bytesOut_ += summary.bytesOut;
   if (runName_.empty()) {
+    smallBuffer_ += head_;
     AppendIndexLine(summary, kSmallRunsName, smallSize_);
-    if (!small_.Write(head_)) Fail(folder_ + kSmallRunsName, small_.Error());
     smallSize_ += head_.size();
     head_.clear();
+    if (smallBuffer_.size() >= kSmallFlushBytes) FlushSmallRuns();
     return;
   }
   ++runFiles_;
@@ -146,7 +151,15 @@ void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, st
   if (indexBuffer_.size() >= kIndexFlushBytes) FlushIndex();
 }
 
+bool RunWriter::FlushSmallRuns() {
+  if (smallBuffer_.empty()) return true;
+  if (!small_.Write(smallBuffer_)) return Fail(folder_ + kSmallRunsName, small_.Error());
+  smallBuffer_.clear();
+  return true;
+}
+
 bool RunWriter::FlushIndex() {
+  if (!FlushSmallRuns()) return false;
   if (indexBuffer_.empty() || !index_) return true;
   const WriteOutcome written =
       index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()), indexBuffer_.size());

@@ -69,6 +69,7 @@ class RunWriter final : public RunSink {
   void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
   bool FlushIndex();
   bool Refuse(Refusal why, const std::string &path);
+  bool FlushSmallRuns();
 
   std::string folder_;
   OutputOpener openIndex_;
@@ -76,7 +77,12 @@ class RunWriter final : public RunSink {
   std::unique_ptr<OutputFile> index_;
   PrivateFile small_;
   std::uint64_t smallSize_ = 0;
+  // Whole short runs not yet written; written before any index line that
+  // points at them, so the index never points past the file's end.
+  std::string smallBuffer_;
   std::string indexBuffer_;
+  // The GiB folder made last: runs come in disk order, so it is made once.
+  std::uint64_t madeFolder_ = ~std::uint64_t{0};
 
   PrivateFile runFile_;
   std::string runName_;  // relative; empty while the run is short
