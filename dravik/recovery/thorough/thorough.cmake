@@ -3,6 +3,7 @@
 add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/byte_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hopeless_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_stretch.cpp

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dravik/recovery/thorough/byte_classes.h"
+#include "dravik/recovery/thorough/hopeless_pieces.h"
 #include "dravik/recovery/thorough/plain_stretch.h"
 #include "dravik/recovery/thorough/unit_rows.h"
 
@@ -324,6 +325,9 @@ void ThoroughScanner::SettlePlain(std::size_t from, std::size_t to) {
       // the keep tests is stepped over whole.
       constexpr std::uint64_t kT8Bits = 0x0101010101010101ull * kT8;
       while (j + 8 <= to && (Word(classes_.data() + j) & kT8Bits) == 0) j += 8;
+      while (j < to && !(classes_[j] & kT8)) ++j;
+      if (j == to) break;
+      j = SkipHopelessPieces(raw_.data(), classes_.data(), j, to);
       while (j < to && !(classes_[j] & kT8)) ++j;
       if (j == to) break;
       j = SkipHopelessPiece(j, to);
