@@ -2,6 +2,7 @@
 // The counters of the keep tests over the head of a run (its first 4096
 // characters) and the verdict drawn from them.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orlamo::thorough {
@@ -19,12 +20,17 @@ class KeepCounters {
   // One character of the run; only the head's characters count. Inline:
   // it is called for every character of every run.
   void Add(std::uint32_t symbol, CharacterTraits traits);
+  // Plain bytes (see plain_stretch.h), each a character, the same as Add on
+  // each in turn; stops when the head is full. Returns how many it took.
+  std::size_t AddPlain(const std::uint8_t *bytes, std::size_t length);
   bool HeadFull() const { return characters_ >= kHeadCharacters; }
   std::uint32_t Characters() const { return characters_; }
 
   // 8-bit runs also need 16 seed bytes in a row somewhere in their head.
   bool KeepsText8(bool seedRowFound) const;
   bool KeepsText16() const;
+
+  bool operator==(const KeepCounters &) const = default;
 
  private:
   bool PassesCommonTests() const;

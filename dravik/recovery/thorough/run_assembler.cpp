@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "dravik/recovery/thorough/byte_classes.h"
-
 namespace orlamo::thorough {
 namespace {
 
@@ -71,7 +69,7 @@ void RunAssembler::Add(std::uint32_t symbol, CharacterTraits traits, std::string
 
 void RunAssembler::AddPlain(const std::uint8_t *bytes, std::size_t length) {
   if (state_ == State::kDropped || state_ == State::kClosed || length == 0) return;
-  if (!counters_.HeadFull()) CountPlainHead(bytes, length);
+  counters_.AddPlain(bytes, length);
   pending_.append(reinterpret_cast<const char *>(bytes), length);
   summary_.bytesOut += length;
   endsWithLineFeed_ = false;
@@ -84,11 +82,6 @@ void RunAssembler::AddPlain(const std::uint8_t *bytes, std::size_t length) {
   // The verdict falls on the head's last character; bytes after it in the
   // stretch change nothing of it, and a dropped run's output is discarded.
   AfterAdding();
-}
-
-void RunAssembler::CountPlainHead(const std::uint8_t *bytes, std::size_t length) {
-  for (std::size_t k = 0; k < length && !counters_.HeadFull(); ++k)
-    counters_.Add(bytes[k], {false, (StaticClasses(bytes[k]) & kAlpha) != 0});
 }
 
 void RunAssembler::AfterAdding() {

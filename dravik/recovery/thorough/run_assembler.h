@@ -42,7 +42,6 @@ class RunAssembler {
 
   void Decide();
   void AddToPreview(std::string_view shown);
-  void CountPlainHead(const std::uint8_t *bytes, std::size_t length);
   void AfterAdding();
   void FlushPending();
   RunEncoding FinalEncoding() const;
