@@ -10,6 +10,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_sector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text8_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit_rows.cpp

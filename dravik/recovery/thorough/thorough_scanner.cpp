@@ -8,6 +8,7 @@
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/hopeless_pieces.h"
 #include "dravik/recovery/thorough/plain_stretch.h"
+#include "dravik/recovery/thorough/text8_marks.h"
 #include "dravik/recovery/thorough/unit_rows.h"
 
 namespace orlamo::thorough {
@@ -40,7 +41,6 @@ std::uint64_t Word(const std::uint8_t *at) {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t kForeignBits = 0x0101010101010101ull * kForeign;
 
 // The high bit of each byte of C2 or above: adding 3E to the low seven
 // bits carries into the high bit exactly from 42 on, and never into the
@@ -131,20 +131,10 @@ void ThoroughScanner::Classify(bool final) {
     const std::uint8_t after1 = k + 1 < classified_ ? classes[k + 1] : 0;
     if (IsText8(before2, before1, classes[k], after1)) classes[k] |= kT8;
   }
-  // The same rule without branches: random bytes would mispredict them.
-  const std::size_t inner = std::min(end, classified_ > 0 ? classified_ - 1 : 0);
-  for (; k < inner; ++k) {
-    // Only a FOREIGN byte can gain T8 here: words without one stay as they are.
-    while (k + 8 <= inner && (Word(classes + k) & kForeignBits) == 0) k += 8;
-    if (k == inner) break;
-    const std::uint8_t c = classes[k];
-    const std::uint8_t before1 = classes[k - 1];
-    const std::uint8_t after1 = classes[k + 1];
-    const bool foreign = (c & kForeign) != 0;
-    const bool byNeighbours = ((before1 | after1) & kAlpha) != 0 || (before1 & after1 & kOk) != 0;
-    const bool afterTwoForeign = (before1 & classes[k - 2] & kForeign) != 0;
-    classes[k] = static_cast<std::uint8_t>(c | ((foreign & byNeighbours & !afterTwoForeign) ? kT8 : 0));
-  }
+  // The bulk of the bytes, whose follower is classified.
+  const std::size_t inner = std::max(k, std::min(end, classified_ > 0 ? classified_ - 1 : 0));
+  MarkText8(classes, k, inner);
+  k = inner;
   for (; k < end; ++k) {
     const std::uint8_t after1 = k + 1 < classified_ ? classes[k + 1] : 0;
     if (IsText8(classes[k - 2], classes[k - 1], classes[k], after1)) classes[k] |= kT8;
