@@ -47,6 +47,9 @@ constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
 // next byte.
 std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E3E3E3E3E3Eull) & w & kHighBits; }
 
+// The high bit of each byte in 80-BF: high bit set, the next one clear.
+std::uint64_t ContinuationBits(std::uint64_t w) { return w & ~(w << 1) & kHighBits; }
+
 }  // namespace
 
 void ThoroughScanner::Feed(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
@@ -155,9 +158,11 @@ void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
   for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
   const std::size_t size = raw_.size();
   std::size_t at = from;
-  for (; at + 8 <= stop; at += 8) {
-    for (std::uint64_t leads = PossibleLeads(Word(raw + at)); leads != 0; leads &= leads - 1)
-      MarkUtf8Sequence(at + static_cast<std::size_t>(std::countr_zero(leads)) / 8, stop, size);
+  // A lead needs a continuation byte after it: the word one byte on tells.
+  for (; at + 8 <= stop && at + 9 <= size; at += 8) {
+    const std::uint64_t leads = PossibleLeads(Word(raw + at)) & ContinuationBits(Word(raw + at + 1));
+    for (std::uint64_t left = leads; left != 0; left &= left - 1)
+      MarkUtf8Sequence(at + static_cast<std::size_t>(std::countr_zero(left)) / 8, stop, size);
   }
   for (; at < stop; ++at)
     if (raw[at] >= 0xC2) MarkUtf8Sequence(at, stop, size);
