@@ -17,29 +17,46 @@ constexpr std::uint32_t kShortRun = 64;
 
 }  // namespace
 
+// In three loops, two of which the compiler turns into vector code: the
+// counts of white space and letters, the non-space symbols gathered, and
+// the structure test over them.
 std::size_t KeepCounters::AddPlain(const std::uint8_t *bytes, std::size_t length) {
   const std::size_t take = std::min<std::size_t>(length, kHeadCharacters - characters_);
-  // Without branches on the byte: spaces and letters come at random.
-  std::uint32_t whiteSpace = 0, letters = 0, structure = 0;
-  std::uint32_t previous1 = previous1_, previous2 = previous2_;
+  std::uint32_t whiteSpace = 0, letters = 0;
   for (std::size_t k = 0; k < take; ++k) {
-    const std::uint32_t b = bytes[k];
-    const bool space = b == ' ' || b == '\t';
-    const bool letter = ((b | 0x20) - 'a') < 26;
-    const bool repeats = b == previous2 || b == previous1 + 1 || b == previous2 + 1;
-    whiteSpace += space;
-    letters += letter;
-    structure += !space && repeats;
-    previous2 = space ? previous2 : previous1;
-    previous1 = space ? previous1 : b;
+    const std::uint8_t b = bytes[k];
+    whiteSpace += (b == ' ') | (b == '\t');
+    letters += static_cast<std::uint8_t>((b | 0x20) - 'a') < 26;
+  }
+  std::uint8_t symbols[kHeadCharacters];
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < take; ++k) {
+    symbols[n] = bytes[k];
+    n += (bytes[k] != ' ') & (bytes[k] != '\t');
   }
   characters_ += static_cast<std::uint32_t>(take);
   whiteSpace_ += whiteSpace;
-  nonSpace_ += static_cast<std::uint32_t>(take) - whiteSpace;
+  nonSpace_ += static_cast<std::uint32_t>(n);
   letters_ += letters;
+  // The first two symbols look back at those before the stretch.
+  std::size_t i = 0;
+  for (; i < n && i < 2; ++i) {
+    const std::uint32_t symbol = symbols[i];
+    if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
+    previous2_ = previous1_;
+    previous1_ = symbol;
+  }
+  // Plain bytes are 09-7E: adding 1 cannot wrap.
+  std::uint32_t structure = 0;
+  for (; i < n; ++i) {
+    const std::uint8_t symbol = symbols[i];
+    structure += (symbol == symbols[i - 2]) | (symbol == symbols[i - 1] + 1) | (symbol == symbols[i - 2] + 1);
+  }
   structure_ += structure;
-  previous1_ = previous1;
-  previous2_ = previous2;
+  if (n >= 2) {
+    previous2_ = symbols[n - 2];
+    previous1_ = symbols[n - 1];
+  }
   return take;
 }
 
