@@ -285,12 +285,21 @@ void ThoroughScanner::EnterWide(std::uint64_t abs, std::uint64_t id) {
   const WideCandidates::Candidate &c = candidates_.At(id);
   // Its verdict from its head, so that a kept run's bytes never reach the
   // 8-bit pieces.
+  // (The 16-bit test reads no letters: plain units may count theirs.)
   KeepCounters head;
   const std::uint64_t end = std::min(c.end, base_ + raw_.size());
-  for (std::uint64_t at = abs; at + 2 <= end && !head.HeadFull(); at += 2) {
+  std::uint8_t lows[kPlainUnitsAtOnce];
+  for (std::uint64_t at = abs; at + 2 <= end && !head.HeadFull();) {
+    const std::size_t units = static_cast<std::size_t>(std::min<std::uint64_t>((end - at) / 2, kPlainUnitsAtOnce));
+    const std::size_t plain = PlainUnitStretch(raw_.data() + Index(at), units, c.bigEndian, lows);
+    if (plain > 0) {
+      at += 2 * head.AddPlain(lows, plain);
+      continue;
+    }
     const std::uint16_t unit = UnitAt(Index(at), c.bigEndian);
     if (unit == 0xFEFF && at != abs) break;
     head.Add(unit, {});
+    at += 2;
   }
   wide_ = WideState{true, id, head.KeepsText16(), abs};
   if (!wide_.kept) return;
