@@ -153,9 +153,18 @@ void ThoroughScanner::Classify(bool final) {
 void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
   const std::uint8_t *raw = raw_.data();
   std::uint8_t *classes = classes_.data();
-  for (std::size_t i = from; i < stop; ++i) classes[i] = kFirstClasses[raw[i]];
+  std::size_t i = from;
+  // Eight lookups gathered in a register and stored at once: left to
+  // itself the compiler gathers sixteen through the stack, and the store
+  // of the two halves stalls the load of the whole.
+  for (; i + 8 <= stop; i += 8) {
+    std::uint64_t eight = 0;
+    for (unsigned k = 0; k < 8; ++k) eight |= std::uint64_t{kFirstClasses[raw[i + k]]} << (8 * k);
+    std::memcpy(classes + i, &eight, sizeof eight);
+  }
+  for (; i < stop; ++i) classes[i] = kFirstClasses[raw[i]];
   // The tail of a sequence begun before `from`.
-  for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
+  for (i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
   const std::size_t size = raw_.size();
   std::size_t at = from;
   // A lead needs a continuation byte after it: the word one byte on tells.
