@@ -50,6 +50,15 @@ std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E
 // The high bit of each byte in 80-BF: high bit set, the next one clear.
 std::uint64_t ContinuationBits(std::uint64_t w) { return w & ~(w << 1) & kHighBits; }
 
+// One table lookup per byte, kept scalar: GCC's vector code can only
+// gather the lookups through the stack, and measured a third slower.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void LookUpClasses(const std::uint8_t *raw, std::uint8_t *classes, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) classes[i] = kFirstClasses[raw[i]];
+}
+
 }  // namespace
 
 void ThoroughScanner::Feed(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
@@ -153,18 +162,9 @@ void ThoroughScanner::Classify(bool final) {
 void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
   const std::uint8_t *raw = raw_.data();
   std::uint8_t *classes = classes_.data();
-  std::size_t i = from;
-  // Eight lookups gathered in a register and stored at once: left to
-  // itself the compiler gathers sixteen through the stack, and the store
-  // of the two halves stalls the load of the whole.
-  for (; i + 8 <= stop; i += 8) {
-    std::uint64_t eight = 0;
-    for (unsigned k = 0; k < 8; ++k) eight |= std::uint64_t{kFirstClasses[raw[i + k]]} << (8 * k);
-    std::memcpy(classes + i, &eight, sizeof eight);
-  }
-  for (; i < stop; ++i) classes[i] = kFirstClasses[raw[i]];
+  LookUpClasses(raw + from, classes + from, stop - from);
   // The tail of a sequence begun before `from`.
-  for (i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
+  for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
   const std::size_t size = raw_.size();
   std::size_t at = from;
   // A lead needs a continuation byte after it: the word one byte on tells.
