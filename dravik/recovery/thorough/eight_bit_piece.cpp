@@ -32,7 +32,9 @@ void EightBitPiece::Held::Append(std::uint8_t byte, std::uint8_t byteClasses) {
 
 void EightBitPiece::Held::AppendPlain(const std::uint8_t *plain, std::size_t length) {
   bytes.insert(bytes.end(), plain, plain + length);
-  for (std::size_t k = 0; k < length; ++k) classes.push_back(kFirstClasses[plain[k]]);
+  const std::size_t at = classes.size();
+  classes.resize(at + length);
+  for (std::size_t k = 0; k < length; ++k) classes[at + k] = kFirstClasses[plain[k]];
 }
 
 void EightBitPiece::Begin(std::uint64_t offset, bool snap) {

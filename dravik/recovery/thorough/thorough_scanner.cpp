@@ -188,26 +188,31 @@ void ThoroughScanner::MarkUtf8Sequence(std::size_t i, std::size_t stop, std::siz
 
 void ThoroughScanner::ExamineUnits(bool final) {
   const std::size_t size = raw_.size();
-  for (; unitsDone_ + 1 < size; ++unitsDone_) {
+  // Locals: Step writes to members, which would make the compiler reload
+  // the window's pointer and position for every byte.
+  const std::uint8_t *raw = raw_.data();
+  std::size_t u = unitsDone_;
+  for (; u + 1 < size; ++u) {
     // With no stretch open, a unit that starts no row of 20 changes
     // nothing: its stretch would end before it became a candidate.
     if (!candidates_.AnyActive()) {
-      const std::size_t row = NextPossibleRow(raw_.data(), unitsDone_, size);
+      const std::size_t row = NextPossibleRow(raw, u, size);
       // A little-endian row has its high bytes one byte on.
-      unitsDone_ = row > unitsDone_ ? row - 1 : unitsDone_;
+      u = row > u ? row - 1 : u;
+      if (u + 1 >= size) break;
     }
-    if (unitsDone_ + 1 >= size) break;
-    const std::uint8_t b0 = raw_[unitsDone_];
-    const std::uint8_t b1 = raw_[unitsDone_ + 1];
-    const std::uint64_t abs = base_ + unitsDone_;
-    // Most bytes of a disk start no unit in either order.
-    if (!candidates_.Active(abs) && !(kUnitHighBytes[b0] | kUnitHighBytes[b1])) continue;
-    if (!candidates_.Active(abs) && !IsText16(static_cast<std::uint16_t>(b0 | (b1 << 8))) &&
-        !IsText16(static_cast<std::uint16_t>((b0 << 8) | b1)))
-      continue;
+    const std::uint8_t b0 = raw[u];
+    const std::uint8_t b1 = raw[u + 1];
+    const std::uint64_t abs = base_ + u;
+    if (!candidates_.Active(abs)) {
+      // Most bytes of a disk start no unit in either order.
+      if (!(kUnitHighBytes[b0] | kUnitHighBytes[b1])) continue;
+      if (!IsText16(static_cast<std::uint16_t>(b0 | (b1 << 8))) && !IsText16(static_cast<std::uint16_t>((b0 << 8) | b1)))
+        continue;
+    }
     candidates_.Step(abs, b0, b1);
   }
-  if (final) unitsDone_ = size;
+  unitsDone_ = final ? size : u;
 }
 
 std::uint16_t ThoroughScanner::UnitAt(std::size_t j, bool bigEndian) const {
