@@ -26,12 +26,12 @@ AppendOpen OpenPrivateForAppend(const std::string &path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Failed(fd, errno);
   if (!S_ISREG(st.st_mode)) return Failed(fd, EINVAL);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed(fd, errno);
-  // A file left by an earlier run may be readable by others. File systems
-  // without Unix modes (FAT on a USB stick) refuse this; that is no reason
-  // to lose the recovery.
-  ::fchmod(fd, kPrivateMode);
+  // O_NONBLOCK stays on: it has no effect on a regular file, and a
+  // thorough pass opens tens of thousands of files, so no call is spent on it.
+  // A file left by an earlier run may be readable by others; a new one
+  // already has its mode. File systems without Unix modes (FAT on a USB
+  // stick) refuse the change; that is no reason to lose the recovery.
+  if ((st.st_mode & 07777) != kPrivateMode) ::fchmod(fd, kPrivateMode);
   return {fd, 0, static_cast<std::uint64_t>(st.st_size)};
 }
 
