@@ -1,6 +1,7 @@
 #include "dravik/recovery/thorough/run_writer.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
@@ -135,20 +136,28 @@ std::pair<std::string, std::uint64_t> RunWriter::SettleRunFile(const RunSummary 
 }
 
 void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, std::uint64_t fileOffset) {
-  char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "%" PRIu64 "\t%" PRIu64 "\t%" PRIu64 "\t", s.offset, s.end, s.offset / 512);
-  indexBuffer_ += numbers;
+  AppendField(s.offset);
+  AppendField(s.end);
+  AppendField(s.offset / 512);
   indexBuffer_ += EncodingName(s.encoding);
   indexBuffer_ += s.word ? "\tword\t" : "\tplain\t";
-  std::snprintf(numbers, sizeof numbers, "%" PRIu64 "\t%" PRIu64 "\t", s.bytesOut, s.lines);
-  indexBuffer_ += numbers;
+  AppendField(s.bytesOut);
+  AppendField(s.lines);
   indexBuffer_ += file;
-  std::snprintf(numbers, sizeof numbers, "\t%" PRIu64 "\t", fileOffset);
-  indexBuffer_ += numbers;
+  indexBuffer_ += '\t';
+  AppendField(fileOffset);
   // Control bytes would break the table's lines and columns.
   for (char c : s.preview) indexBuffer_ += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   indexBuffer_ += '\n';
   if (indexBuffer_.size() >= kIndexFlushBytes) FlushIndex();
+}
+
+// A number in decimal and the tab after it; one line per run, so no printf.
+void RunWriter::AppendField(std::uint64_t value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  indexBuffer_.append(digits, end.ptr);
+  indexBuffer_ += '\t';
 }
 
 bool RunWriter::FlushSmallRuns() {

@@ -67,6 +67,7 @@ class RunWriter final : public RunSink {
   std::pair<std::string, std::uint64_t> SettleRunFile(const RunSummary &summary);
   bool Fail(const std::string &path, int error);
   void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
+  void AppendField(std::uint64_t value);
   bool FlushIndex();
   bool Refuse(Refusal why, const std::string &path);
   bool FlushSmallRuns();
