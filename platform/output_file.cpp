@@ -13,7 +13,7 @@ namespace {
 
 class LockedFile final : public OutputFile {
  public:
-  explicit LockedFile(int fd) : fd_(fd) {}
+  LockedFile(int fd, bool empty) : fd_(fd), empty_(empty) {}
   ~LockedFile() override { ::close(fd_); }  // also drops the lock
   LockedFile(const LockedFile &) = delete;
   LockedFile &operator=(const LockedFile &) = delete;
@@ -22,20 +22,24 @@ class LockedFile final : public OutputFile {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return {0, errno};
     if (st.st_nlink == 0) return {0, ENOENT};
-    return WriteAll(fd_, bytes, length);
+    const WriteOutcome written = WriteAll(fd_, bytes, length);
+    empty_ = empty_ && written.bytes == 0;
+    return written;
   }
 
   int Empty() override {
     // Truncating a file to zero makes ext4 flush all that is written after
     // it when the file is closed, which stalls the end of a pass: a file
     // that is already empty is left alone.
-    struct stat status;
-    if (::fstat(fd_, &status) == 0 && status.st_size == 0) return 0;
-    return ::ftruncate(fd_, 0) == 0 ? 0 : errno;
+    if (empty_) return 0;
+    if (::ftruncate(fd_, 0) != 0) return errno;
+    empty_ = true;
+    return 0;
   }
 
  private:
   int fd_;
+  bool empty_;  // nothing in it since it was opened empty or emptied
 };
 
 }  // namespace
@@ -48,7 +52,7 @@ OutputOpen OpenOutputFile(const std::string &path) {
     ::close(opened.fd);
     return {nullptr, error == EWOULDBLOCK ? OutputOpenStatus::kBusy : OutputOpenStatus::kFailed, error};
   }
-  return {std::make_unique<LockedFile>(opened.fd), OutputOpenStatus::kOpened, 0, opened.size};
+  return {std::make_unique<LockedFile>(opened.fd, opened.size == 0), OutputOpenStatus::kOpened, 0, opened.size};
 }
 
 }  // namespace orlamo
