@@ -102,7 +102,7 @@ class Partition:
         self.image = image
         self.at = first_sector * 512
         self.sectors = sectors
-        self.spec = f"{image}@@{self.at}"
+        self.target = f"{image}@@{self.at}"
         self.folders = 0
         self.where = {}
 
@@ -115,15 +115,15 @@ class Partition:
         for at in range(0, len(paths), 200):
             self.folders += 1
             folder = f"::/F{self.folders}"
-            run("mmd", "-i", self.spec, folder)
-            run("mcopy", "-o", "-i", self.spec, *paths[at:at + 200], folder + "/")
+            run("mmd", "-i", self.target, folder)
+            run("mcopy", "-o", "-i", self.target, *paths[at:at + 200], folder + "/")
             for path in paths[at:at + 200]:
                 self.where[os.path.basename(path)] = folder
 
     def delete(self, names):
         paths = [self.where[n] + "/" + n for n in names]
         for at in range(0, len(paths), 200):
-            run("mdel", "-i", self.spec, *paths[at:at + 200])
+            run("mdel", "-i", self.target, *paths[at:at + 200])
 
 
 def main():
