@@ -4,7 +4,7 @@
 
 namespace orlamo::thorough {
 
-ScannerFeed::Fed ScannerFeed::Next(ThoroughScanner &scanner) {
+ScannerFeed::Fed ScannerFeed::Next(ParallelScanner &scanner) {
   const PipelineBlock *block = pipeline_.Next();
   if (block == nullptr) return {true, false, 0, 0};
   const SourceBlock &source = block->source;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "dravik/recovery/read_pipeline.h"
-#include "dravik/recovery/thorough/thorough_scanner.h"
+#include "dravik/recovery/thorough/parallel_scanner.h"
 
 namespace orlamo::thorough {
 
@@ -28,7 +28,7 @@ class ScannerFeed {
   };
 
   // Feeds the next block to `scanner`.
-  Fed Next(ThoroughScanner &scanner);
+  Fed Next(ParallelScanner &scanner);
 
  private:
   ReadPipeline pipeline_;

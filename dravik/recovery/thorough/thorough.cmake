@@ -6,9 +6,12 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/hopeless_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parallel_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_stretch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recorded_runs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scan_lane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_sector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text8_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_conversion.cpp
@@ -18,6 +21,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/wide_run.cpp
 )
 target_include_directories(orlamo_thorough PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(orlamo_thorough PUBLIC orlamo_platform)
+find_package(Threads REQUIRED)
+target_link_libraries(orlamo_thorough PUBLIC orlamo_platform Threads::Threads)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/thorough_tests)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/thorough_fuzz)

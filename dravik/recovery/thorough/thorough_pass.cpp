@@ -26,7 +26,7 @@ constexpr int kFailureLimit = 10;
 struct Output {
   explicit Output(const PassContext &pass) : writer(pass.destinationFolder, pass.openOutput), scanner(writer) {}
   RunWriter writer;
-  ThoroughScanner scanner;
+  ParallelScanner scanner;
 };
 
 void ShowWriteFailure(WindowSide &window, const RunWriter &writer) {

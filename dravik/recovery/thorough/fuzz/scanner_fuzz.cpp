@@ -1,6 +1,7 @@
 // Fuzz entry point for the thorough scanner. The first two bytes choose a
 // chunk size and where on the disk the rest lies; the rest is scanned once
-// whole and once in those chunks, and the two must give the same runs.
+// whole, once in those chunks and once by the parallel scanner cut into
+// small segments, and all must give the same runs.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/recovery/thorough/parallel_scanner.h"
 #include "dravik/recovery/thorough/run_sink.h"
 #include "dravik/recovery/thorough/thorough_scanner.h"
 
@@ -32,13 +34,25 @@ class FlatSink final : public orlamo::thorough::RunSink {
   std::string out;
 };
 
-std::string Scan(const std::uint8_t *data, std::size_t size, std::uint64_t offset, std::size_t chunk) {
-  FlatSink sink;
-  orlamo::thorough::ThoroughScanner scanner(sink);
+template <typename Scanner>
+std::string Scan(const std::uint8_t *data, std::size_t size, std::uint64_t offset, std::size_t chunk,
+                 Scanner &scanner, FlatSink &sink) {
   for (std::size_t at = 0; at < size; at += chunk)
     scanner.Feed(offset + at, data + at, std::min(chunk, size - at));
   scanner.Finish();
   return sink.out;
+}
+
+std::string Scan(const std::uint8_t *data, std::size_t size, std::uint64_t offset, std::size_t chunk) {
+  FlatSink sink;
+  orlamo::thorough::ThoroughScanner scanner(sink);
+  return Scan(data, size, offset, chunk, scanner, sink);
+}
+
+std::string ScanInParallel(const std::uint8_t *data, std::size_t size, std::uint64_t offset, std::size_t chunk) {
+  FlatSink sink;
+  orlamo::thorough::ParallelScanner scanner(sink, 2, {512, 1024});
+  return Scan(data, size, offset, chunk, scanner, sink);
 }
 
 }  // namespace
@@ -50,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::uint64_t offset = (std::uint64_t{data[1]} << 33) + 512 * (data[1] & 7);
   const std::string whole = Scan(data + 2, size - 2, offset, size);
   if (Scan(data + 2, size - 2, offset, chunk) != whole) std::abort();
+  if (ScanInParallel(data + 2, size - 2, offset, chunk) != whole) std::abort();
   return 0;
 }

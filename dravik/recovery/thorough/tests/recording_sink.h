@@ -1,7 +1,9 @@
 #pragma once
-// A RunSink that keeps every run it is given, for the scanner's tests.
+// A RunSink that keeps every run it is given, and the disks the scanner's
+// tests are made of.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,5 +55,41 @@ inline std::string Wide(const std::string &latin1, bool bigEndian = false) {
 
 // Places `text` at `at` in a disk of zeros `size` bytes long.
 inline void Put(std::string &disk, std::size_t at, const std::string &text) { disk.replace(at, text.size(), text); }
+
+inline const std::string kLine = "The survey of the north field is finished and the report is attached.\n";
+
+inline std::string Lines(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += kLine;
+  return out;
+}
+
+inline std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
+
+// A mixed disk: runs of every kind, long ones past the head and the
+// window, random bytes, zeros and a structure sector.
+inline std::string MixedDisk() {
+  std::mt19937 random(7);
+  std::string disk;
+  const std::string accents = "Caf\xE9 \xE0 la gare, fran\xC3\xA7" "ais et d\xE9j\xC3\xA0 vu.\r\n";
+  const std::string longSequences = "Le menu co\xC3\xBBte 12 \xE2\x82\xAC, le dessert \xF0\x9F\x98\x80 aussi.\n";
+  for (int block = 0; block < 40; ++block) {
+    switch (block % 6) {
+      case 0: disk += Lines(3 + block * 7); break;
+      case 1: disk += Wide(Lines(2 + block), block % 4 == 1); break;
+      case 2:
+        for (int i = 0; i < 700 + block * 13; ++i) disk += static_cast<char>(random() & 0xFF);
+        break;
+      case 3: disk += Zeros(1000 + block * 3); break;
+      case 4:
+        for (int i = 0; i < 20 + block; ++i) disk += i % 3 == 0 ? longSequences : accents;
+        disk += "\x01";
+        break;
+      case 5: disk += "\x03" + Wide(Lines(100), false) + Lines(80); break;
+    }
+  }
+  disk += Lines(1000);
+  return disk;
+}
 
 }  // namespace orlamo::thorough::testing

@@ -144,8 +144,18 @@ TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
             Document(1010, 30));
   // Nine whole blocks (the failed one is not counted), then 50 sectors.
   EXPECT_EQ(CurrentSectorLines().back(), "Current sector 950");
-  // The last run ends with the disk, after the last status.
-  EXPECT_EQ(window.statuses.back().at(0), "Text runs saved: 3");
+  // The status counts runs as they are written, behind the reading while
+  // they are scanned: never more than the index will hold, never fewer
+  // than before.
+  std::size_t before = 0;
+  for (const auto &status : window.statuses) {
+    const std::string prefix = "Text runs saved: ";
+    ASSERT_EQ(status.at(0).rfind(prefix, 0), 0u) << status.at(0);
+    const std::size_t saved = std::stoul(status.at(0).substr(prefix.size()));
+    EXPECT_GE(saved, before);
+    EXPECT_LE(saved, runs.size());
+    before = saved;
+  }
   ASSERT_EQ(window.reports.size(), 1u);
   // 200 sectors of documents less the bad one and the torn line before it.
   EXPECT_EQ(window.reports[0], "Thorough pass completed. 4 text runs, 99 KB, saved in " + dest.Folder() +

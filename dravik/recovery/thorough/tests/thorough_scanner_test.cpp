@@ -2,27 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "dravik/recovery/thorough/tests/recording_sink.h"
 
 namespace orlamo::thorough {
 namespace {
 
+using testing::kLine;
+using testing::Lines;
+using testing::MixedDisk;
 using testing::Put;
 using testing::RecordedRun;
 using testing::Scan;
 using testing::Wide;
-
-const std::string kLine = "The survey of the north field is finished and the report is attached.\n";
-
-std::string Lines(int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += kLine;
-  return out;
-}
-
-std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
+using testing::Zeros;
 
 struct PlacedText {
   std::size_t at;
@@ -210,32 +202,6 @@ TEST(StructureSectors, ABadSlotMakesItData) {
   const auto runs = Scan(disk);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].summary.offset, 32u);
-}
-
-// A mixed disk: runs of every kind, long ones past the head and the
-// window, random bytes, zeros and a structure sector.
-std::string MixedDisk() {
-  std::mt19937 random(7);
-  std::string disk;
-  const std::string accents = "Caf\xE9 \xE0 la gare, fran\xC3\xA7" "ais et d\xE9j\xC3\xA0 vu.\r\n";
-  const std::string longSequences = "Le menu co\xC3\xBBte 12 \xE2\x82\xAC, le dessert \xF0\x9F\x98\x80 aussi.\n";
-  for (int block = 0; block < 40; ++block) {
-    switch (block % 6) {
-      case 0: disk += Lines(3 + block * 7); break;
-      case 1: disk += Wide(Lines(2 + block), block % 4 == 1); break;
-      case 2:
-        for (int i = 0; i < 700 + block * 13; ++i) disk += static_cast<char>(random() & 0xFF);
-        break;
-      case 3: disk += Zeros(1000 + block * 3); break;
-      case 4:
-        for (int i = 0; i < 20 + block; ++i) disk += i % 3 == 0 ? longSequences : accents;
-        disk += "\x01";
-        break;
-      case 5: disk += "\x03" + Wide(Lines(100), false) + Lines(80); break;
-    }
-  }
-  disk += Lines(1000);
-  return disk;
 }
 
 TEST(ChunkSize, GivesTheSameRuns) {
