@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "dravik/disk/sector_reader.h"
 
@@ -112,23 +114,58 @@ void StretchReader::ReadCarefully(Stretch &stretch, int k) {
   if (failedBlocks_ == FailedBlockReading::kEverySector) ReadRestBySector(stretch, k);
 }
 
-// Reads each sector of failed block k after the delivered ones alone, once:
-// the sector the block's read stopped at is read once more, the first
-// sector is not (it was read alone already).
+// Reads the sectors of failed block k after the delivered ones alone, each
+// at most once: forward until a bad area begins, backward from the block's
+// end until it meets one, then what lies between from its middle outwards.
+// The sector the block's read stopped at is read once more; the first
+// sector is not (it was read alone already). A failing disk gets worse with
+// every read of its bad area, so a bad area's inner sectors are not asked
+// for, and a gap whose middle sector is bad is left as it is.
 void StretchReader::ReadRestBySector(Stretch &stretch, int k) {
-  const std::uint64_t sector = stretch.Block(k).sector;
-  std::uint8_t *bytes = BlockBytes(stretch, k);
-  Stretch::BlockRead &read = stretch.reads[static_cast<std::size_t>(k)];
-  const std::size_t sectors = SectorsIn(AskedBytes(sector, 1));
-  for (std::size_t s = std::max<std::size_t>(read.delivered / kSectorSize, 1); s < sectors; ++s) {
-    std::uint8_t *at = bytes + s * kSectorSize;
-    const ReadOutcome out = stop_.stop_requested() ? ReadOutcome{0, ECANCELED} : ReadAt(sector + s, at, kSectorSize);
-    if (out.bytes == kSectorSize) {
-      read.rescued.set(s);
-    } else {
-      std::memset(at, 0, kSectorSize);
-    }
+  const std::size_t sectors = SectorsIn(AskedBytes(stretch.Block(k).sector, 1));
+  const std::size_t from = std::max<std::size_t>(stretch.reads[static_cast<std::size_t>(k)].delivered / kSectorSize, 1);
+  // A first sector that failed alone starts a bad area.
+  const int badBefore = stretch.reads[static_cast<std::size_t>(k)].delivered == 0 ? 1 : 0;
+  const std::size_t forward = ReadForward(stretch, k, from, sectors, badBefore);
+  std::vector<std::pair<std::size_t, std::size_t>> gaps{{forward, ReadBackward(stretch, k, forward, sectors)}};
+  while (!gaps.empty() && !stop_.stop_requested()) {
+    const auto [first, end] = gaps.back();
+    gaps.pop_back();
+    if (first >= end) continue;
+    const std::size_t middle = first + (end - first) / 2;
+    if (!ReadOneSector(stretch, k, middle)) continue;
+    gaps.push_back({ReadForward(stretch, k, middle + 1, end, 0), end});
+    gaps.push_back({first, ReadBackward(stretch, k, first, middle)});
   }
+}
+
+// Sectors [s, end) of block k one by one until kBadSectorsInRow fail in a
+// row (counting `badInRow` before s); the first sector not read.
+std::size_t StretchReader::ReadForward(Stretch &stretch, int k, std::size_t s, std::size_t end, int badInRow) {
+  for (; s < end && badInRow < kBadSectorsInRow && !stop_.stop_requested(); ++s)
+    badInRow = ReadOneSector(stretch, k, s) ? 0 : badInRow + 1;
+  return s;
+}
+
+// Sectors [first, end) of block k one by one from the last, as ReadForward;
+// one past the last sector not read.
+std::size_t StretchReader::ReadBackward(Stretch &stretch, int k, std::size_t first, std::size_t end) {
+  int badInRow = 0;
+  for (; end > first && badInRow < kBadSectorsInRow && !stop_.stop_requested(); --end)
+    badInRow = ReadOneSector(stretch, k, end - 1) ? 0 : badInRow + 1;
+  return end;
+}
+
+// Sector s of block k alone: marked rescued, or zeroed.
+bool StretchReader::ReadOneSector(Stretch &stretch, int k, std::size_t s) {
+  std::uint8_t *at = BlockBytes(stretch, k) + s * kSectorSize;
+  const ReadOutcome out = ReadAt(stretch.Block(k).sector + s, at, kSectorSize);
+  if (out.bytes == kSectorSize) {
+    stretch.reads[static_cast<std::size_t>(k)].rescued.set(s);
+    return true;
+  }
+  std::memset(at, 0, kSectorSize);
+  return false;
 }
 
 ReadOutcome StretchReader::ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length) {

@@ -5,8 +5,10 @@
 // with every read of its bad area. A failed block whose first sector did not
 // arrive asks for that sector alone once, and fills it with 0xE5 if that
 // fails too. Reading stops at the end of the range or of the device.
-// Asked to, it also reads the rest of a failed block sector by sector, so
-// that only the bad sectors are missing.
+// Asked to, it also reads the rest of a failed block sector by sector, from
+// both ends of the block and from the middle of what lies between its bad
+// areas, so that only the bad sectors are missing, and a bad area's inner
+// sectors are not asked for.
 
 #include <array>
 #include <cstdint>
@@ -26,11 +28,14 @@ constexpr std::size_t kStretchBytes = kBlockBytes * kStretchBlocks;
 // Whole blocks in a row after a failure before stretches are read again:
 // a bad area seldom has gaps this long.
 constexpr int kWholeBlocksToResume = 4;
+// Bad sectors in a row, read one by one, that are taken for a bad area:
+// the sectors beyond them are read from the other side instead.
+constexpr int kBadSectorsInRow = 4;
 
 // What is read of a block that failed.
 enum class FailedBlockReading {
   kUpToTheError,  // what the block's read delivered (and its first sector alone)
-  kEverySector,   // also each sector after that alone, once
+  kEverySector,   // also the sectors after that alone, up to the bad area from both sides
 };
 
 struct Stretch {
@@ -70,6 +75,9 @@ class StretchReader {
   int ReadRun(Stretch &stretch, int from, int to);
   void ReadCarefully(Stretch &stretch, int k);
   void ReadRestBySector(Stretch &stretch, int k);
+  std::size_t ReadForward(Stretch &stretch, int k, std::size_t s, std::size_t end, int badInRow);
+  std::size_t ReadBackward(Stretch &stretch, int k, std::size_t first, std::size_t end);
+  bool ReadOneSector(Stretch &stretch, int k, std::size_t s);
   ReadOutcome ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length);
   std::uint8_t *BlockBytes(Stretch &stretch, int k) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <set>
 #include <stop_token>
@@ -137,14 +138,17 @@ int ReadsOf(const std::vector<ReadCall> &reads, std::uint64_t s) {
 
 // Asked to, the pipeline reads the rest of a failed block sector by
 // sector: every good sector arrives with its bytes, only the bad ones are
-// missing, and no bad sector is asked for more than once more than the
-// classic reading asks for it.
+// missing, no bad sector is asked for more than once more than the
+// classic reading asks for it, and inside a bad area no more than a few
+// in a row from each side of the block are asked for alone.
 TEST(ReadPipeline, FailedBlocksReadSectorBySectorLoseOnlyTheBadSectors) {
   const Layout layouts[] = {
       {"one bad sector inside a block", 3000, 0, {{350, 1}}},
       {"bad first sector of a block", 3000, 0, {{400, 1}}},
       {"bad first sector and others in its block", 3000, 0, {{400, 2}, {450, 1}, {499, 1}}},
       {"bad run across blocks and a stretch", 3000, 0, {{1950, 120}}},
+      {"bad area of seven blocks", 3000, 0, {{1950, 700}}},
+      {"bad areas at both ends of a block", 3000, 0, {{1000, 10}, {1090, 10}}},
       {"every other sector of a block", 3000, 0, {{600, 1}, {602, 1}, {604, 1}, {606, 1}, {650, 1}, {698, 1}}},
       {"bad last sector of the disk", 2950, 0, {{2949, 1}}},
       {"partition at sector 63", 3000, 63, {{163, 1}, {1000, 3}}},
@@ -182,6 +186,16 @@ TEST(ReadPipeline, FailedBlocksReadSectorBySectorLoseOnlyTheBadSectors) {
     const std::vector<ReadCall> classicReads = classic.Reads(), rescuingReads = rescuing.Reads();
     for (const std::uint64_t s : bad)
       EXPECT_LE(ReadsOf(rescuingReads, s), ReadsOf(classicReads, s) + 1) << "sector " << s;
+    // Per block, a few sectors alone for each side of each bad area in it
+    // and a middle sector, and the first sector.
+    const auto blockOf = [&](std::uint64_t s) { return (s - layout.partitionStart) / kBlockSectors; };
+    std::map<std::uint64_t, int> badAlone, badAreas;
+    for (const ReadCall &call : rescuingReads)
+      if (call.length == 512 && bad.count(call.offset / 512) != 0) ++badAlone[blockOf(call.offset / 512)];
+    for (const auto &[first, count] : layout.badRuns)
+      for (std::uint64_t b = blockOf(first); b <= blockOf(first + count - 1); ++b) ++badAreas[b];
+    for (const auto &[block, reads] : badAlone)
+      EXPECT_LE(reads, 1 + badAreas[block] * (2 * kBadSectorsInRow + 1)) << "block " << block;
   }
 }
 
