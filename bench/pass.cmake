@@ -1,2 +1,3 @@
 add_executable(make_corpus_image ${CMAKE_CURRENT_LIST_DIR}/make_corpus_image.cpp)
 target_link_libraries(make_corpus_image PRIVATE orlamo_classifier_reference)
+add_executable(write_like_files ${CMAKE_CURRENT_LIST_DIR}/write_like_files.cpp)
