@@ -36,6 +36,7 @@ PassOutcome SweepRange(PassContext &pass, const DriveDescriptor &item, const Ran
   // past it instead of wrapping to the start of the disk.
   const std::uint64_t limit = std::uint64_t{plan.start} + plan.count + kOverrun;
   ReadPipeline pipeline(pass.drives.Device(item.drive), {plan.start, limit}, window);
+  pipeline.StopWhen(pass.state.stopRequested);
   std::uint64_t blocks = 0;
   while (!pass.state.stopRequested) {
     // Ends at the limit or at the device's end. A failed block is

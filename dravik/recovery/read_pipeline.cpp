@@ -18,6 +18,8 @@ ReadPipeline::ReadPipeline(BlockDevice *device, Range range, MessagePump &pump, 
 ReadPipeline::~ReadPipeline() {
   readerThread_.request_stop();
   classifierThread_.request_stop();
+  std::unique_lock lock(mutex_);
+  while (!readerReturned_) WaitPumping(lock);
 }
 
 const PipelineBlock *ReadPipeline::Next() {
@@ -55,17 +57,37 @@ bool ReadPipeline::WaitForHead(std::unique_lock<std::mutex> &lock) {
       continue;
     }
     if (!ready_.empty()) return true;
-    if (readingDone_) return false;
-    changed_.wait(lock);
+    if (readingDone_ || StopWanted()) return false;
+    WaitPumping(lock);
   }
 }
 
+// Waits for a change for at most kPumpEvery; when none came, pumps the
+// window's messages without the lock. True when something changed.
+bool ReadPipeline::WaitPumping(std::unique_lock<std::mutex> &lock) {
+  if (changed_.wait_for(lock, kPumpEvery) == std::cv_status::no_timeout) return true;
+  lock.unlock();
+  pump_.PumpOneMessage();
+  lock.lock();
+  return false;
+}
+
 void ReadPipeline::ReadAhead(std::stop_token stop) {
+  ReadStretches(stop);
+  {
+    std::lock_guard lock(mutex_);
+    readerReturned_ = true;
+  }
+  changed_.notify_all();
+}
+
+void ReadPipeline::ReadStretches(std::stop_token stop) {
   for (;;) {
     Slot *slot = nullptr;
     {
       std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [this] { return !free_.empty(); })) return;
+      // The wait gives the predicate's value even once stop is requested.
+      if (!changed_.wait(lock, stop, [this] { return !free_.empty(); }) || stop.stop_requested()) return;
       slot = free_.front();
       free_.pop_front();
     }

@@ -9,6 +9,8 @@
 // pass that judges sectors in its own way can take the blocks without
 // classification.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -28,6 +30,10 @@ namespace orlamo {
 // Stretches read ahead of the pass: one being read, one being classified,
 // one being appended.
 constexpr int kStretchesInFlight = 3;
+// How often the window's messages are pumped while the pass waits for the
+// disk: a failing disk may take seconds or minutes over one read, and the
+// window must go on answering (its Stop button first of all).
+constexpr std::chrono::milliseconds kPumpEvery{50};
 
 struct PipelineBlock {
   SourceBlock source;
@@ -46,16 +52,20 @@ class ReadPipeline {
     std::uint64_t endSector = std::numeric_limits<std::uint64_t>::max();
   };
 
-  // `device` may be null: every block then fails. The pump runs once per block.
+  // `device` may be null: every block then fails. The pump runs once per
+  // block, and every kPumpEvery while the pass waits for the disk.
   ReadPipeline(BlockDevice *device, Range range, MessagePump &pump, Stage stage = Stage::kClassify,
                FailedBlockReading failedBlocks = FailedBlockReading::kUpToTheError);
+  // Waits, pumping, for a read still under way: a read cannot be broken off.
   ~ReadPipeline();
   ReadPipeline(const ReadPipeline &) = delete;
   ReadPipeline &operator=(const ReadPipeline &) = delete;
 
   // The next block in disk order, valid until the next call; null once the
-  // range or the device has ended.
+  // range or the device has ended, or once `StopWhen`'s flag is set.
   const PipelineBlock *Next();
+  // A pass's Stop: Next() then gives up waiting for the disk.
+  void StopWhen(const std::atomic<bool> &stopRequested) { stopRequested_ = &stopRequested; }
 
  private:
   struct Slot {
@@ -70,10 +80,13 @@ class ReadPipeline {
   };
 
   void ReadAhead(std::stop_token stop);
+  void ReadStretches(std::stop_token stop);
   void ClassifyAhead(std::stop_token stop);
   Claim ClaimBlock();
   void Classify(std::unique_lock<std::mutex> &lock, Claim claim, SectorClassifier &classifier);
   bool WaitForHead(std::unique_lock<std::mutex> &lock);
+  bool WaitPumping(std::unique_lock<std::mutex> &lock);
+  bool StopWanted() const { return stopRequested_ != nullptr && stopRequested_->load(); }
 
   StretchReader reader_;
   MessagePump &pump_;
@@ -85,6 +98,8 @@ class ReadPipeline {
   std::deque<Slot *> ready_;  // read, in disk order; the front is being taken
   int taken_ = 0;             // blocks of the front stretch handed out
   bool readingDone_ = false;
+  bool readerReturned_ = false;
+  const std::atomic<bool> *stopRequested_ = nullptr;
   SectorClassifier passClassifier_;
   PipelineBlock current_;
   // Last, so they stop before anything they use goes away.

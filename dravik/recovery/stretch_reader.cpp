@@ -33,7 +33,9 @@ bool StretchReader::Fill(Stretch &stretch, std::stop_token stop) {
   const std::uint64_t sectorsLeft = end_ - next_;
   const std::uint64_t blocksLeft = sectorsLeft / kBlockSectors + (sectorsLeft % kBlockSectors != 0 ? 1 : 0);
   const int n = static_cast<int>(std::min<std::uint64_t>(kStretchBlocks, blocksLeft));
-  while (stretch.count < n && !ended_) {
+  // A stop ends the stretch between blocks: on a failing disk each read of
+  // a block may take seconds, and the stretch will not be used.
+  while (stretch.count < n && !ended_ && !stop_.stop_requested()) {
     // Blocks a failed request already asked for are not asked for in a
     // stretch again, so no bad sector is read more than once beyond what a
     // reader of one block at a time would read.

@@ -37,6 +37,7 @@ bool FailureEndsPass(int &failures, bool sizeKnown) {
 
 PassOutcome SweepWholeDisk(PassContext &pass, BlockDevice &device, RecoveryOutput &output, std::uint64_t fromSector) {
   ReadPipeline pipeline(&device, {fromSector}, pass.window);
+  pipeline.StopWhen(pass.state.stopRequested);
   const bool sizeKnown = device.SizeInBytes().has_value();
   std::uint64_t processed = fromSector;
   int failures = 0;

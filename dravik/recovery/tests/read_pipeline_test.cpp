@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <stop_token>
@@ -216,8 +219,8 @@ class StopAtFirstSectorRead final : public BlockDevice {
 };
 
 // A pass that stops while a failed block is read sector by sector does not
-// wait for the rest of its sectors: on a failing disk each read may take
-// seconds.
+// wait for the rest of its sectors, nor for the stretch's other blocks: on
+// a failing disk each read may take seconds.
 TEST(StretchReader, StopEndsReadingSectorBySector) {
   for (const bool stopping : {false, true}) {
     SCOPED_TRACE(stopping ? "stopped" : "not stopped");
@@ -232,8 +235,69 @@ TEST(StretchReader, StopEndsReadingSectorBySector) {
     for (const ReadCall &call : disk.Reads()) sectorReads += call.length == 512 ? 1 : 0;
     // Sectors 10 to 99 of the failed block, or only the first of them.
     EXPECT_EQ(sectorReads, stopping ? 1 : 90);
-    EXPECT_EQ(stretch.count, 3);
+    EXPECT_EQ(stretch.count, stopping ? 1 : 3);
   }
+}
+
+// A disk whose reads hang until the test lets them go, as a failing disk's
+// may for seconds or minutes.
+class HangingDisk final : public BlockDevice {
+ public:
+  explicit HangingDisk(FakeDisk &disk) : disk_(disk) {}
+  ReadOutcome ReadAt(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return free_; });
+    return disk_.ReadAt(offset, buffer, length);
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      free_ = true;
+    }
+    released_.notify_all();
+  }
+  std::optional<std::uint64_t> SizeInBytes() const override { return disk_.SizeInBytes(); }
+  const std::string &Path() const override { return disk_.Path(); }
+
+ private:
+  FakeDisk &disk_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool free_ = false;
+};
+
+// The window's side while the pass waits: the third message is the user's
+// Stop, the fifth comes after the disk's read returned.
+class StopAtThirdMessage final : public MessagePump {
+ public:
+  StopAtThirdMessage(std::atomic<bool> &stop, HangingDisk &disk) : stop_(stop), disk_(disk) {}
+  void PumpOneMessage() override {
+    ++pumped;
+    if (pumped == 3) stop_ = true;
+    if (pumped == 5) disk_.Release();
+  }
+  int pumped = 0;
+
+ private:
+  std::atomic<bool> &stop_;
+  HangingDisk &disk_;
+};
+
+// While a read hangs, the window's messages go on being pumped; a Stop ends
+// the wait for the block at once, and the pipeline goes only when the read
+// has returned (it cannot be broken off), pumping meanwhile.
+TEST(ReadPipeline, PumpsWhileTheDiskHangsAndStopEndsTheWait) {
+  FakeDisk fake(std::vector<std::uint8_t>(3000 * 512));
+  HangingDisk disk(fake);
+  std::atomic<bool> stop{false};
+  StopAtThirdMessage pump(stop, disk);
+  {
+    ReadPipeline pipeline(&disk, {0}, pump);
+    pipeline.StopWhen(stop);
+    EXPECT_EQ(pipeline.Next(), nullptr);
+    EXPECT_EQ(pump.pumped, 3);
+  }
+  EXPECT_GE(pump.pumped, 5);
 }
 
 // A pass stopped early drops the pipeline while it still reads ahead.

@@ -5,6 +5,7 @@
 // that did not arrive is a hole: the scanner ends its runs on both sides
 // of it.
 
+#include <atomic>
 #include <cstdint>
 
 #include "dravik/recovery/read_pipeline.h"
@@ -29,6 +30,8 @@ class ScannerFeed {
 
   // Feeds the next block to `scanner`.
   Fed Next(ParallelScanner &scanner);
+  // As ReadPipeline::StopWhen: a Stop does not wait for the disk.
+  void StopWhen(const std::atomic<bool> &stopRequested) { pipeline_.StopWhen(stopRequested); }
 
  private:
   ReadPipeline pipeline_;

@@ -103,6 +103,7 @@ std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &dev
 
 void SweepDisk(PassContext &pass, BlockDevice &device, Output &out) {
   ScannerFeed feed(&device, 0, std::numeric_limits<std::uint64_t>::max(), pass.window);
+  feed.StopWhen(pass.state.stopRequested);
   const bool sizeKnown = device.SizeInBytes().has_value();
   std::uint64_t processed = 0;
   int failures = 0;
@@ -180,6 +181,7 @@ PassOutcome RunThoroughRangePass(PassContext &pass) {
   // Exactly the range: the scanner needs no sectors beyond it.
   const std::uint64_t end = plan->start + plan->count;
   ScannerFeed feed(device, plan->start, end, window);
+  feed.StopWhen(pass.state.stopRequested);
   std::uint64_t blocks = 0;
   while (!pass.state.stopRequested && !out.writer.Failed()) {
     const ScannerFeed::Fed fed = feed.Next(out.scanner);
