@@ -39,8 +39,9 @@ class ParallelScanner {
   // Scans the rest, ends every run and hands all to the sink.
   void Finish();
 
-  // One lane per core, at most four: the pass's own thread writes the
-  // runs and another reads the disk.
+  // One lane per core, at most four: two segments per lane are in flight,
+  // each up to `most` bytes and their runs, and memory stays within a few
+  // tens of MiB.
   static unsigned DefaultLanes();
 
  private:
