@@ -24,6 +24,8 @@ ReadPipeline::~ReadPipeline() {
 
 const PipelineBlock *ReadPipeline::Next() {
   pump_.PumpOneMessage();
+  // A Stop the window had waiting ends the pass before another block.
+  if (StopWanted()) return nullptr;
   std::unique_lock lock(mutex_);
   if (!WaitForHead(lock)) return nullptr;
   Slot &slot = *ready_.front();

@@ -469,11 +469,12 @@ class MainDialogTest : public QObject {
     QVERIFY(!window->isVisible());
     QCOMPARE(window->result(), int(QDialog::Accepted));
     QCOMPARE(window->ExitCode(), 0);
-    // The pass ended after the block in hand: far less than the disk.
+    // The close was waiting when the pass began: it ended the pass before
+    // its first block, without waiting for the disk.
     const std::string report = shell_.boxes.back().text;
     QVERIFY2(report.rfind("Process completed.", 0) == 0, report.c_str());
     const QString status = qobject_cast<QPlainTextEdit *>(window->Control(kIdStatus))->toPlainText();
-    QVERIFY2(status.startsWith("Current sector 100\n"), qPrintable(status));
+    QVERIFY2(!status.contains("Current sector"), qPrintable(status));
   }
 
   void outputThatCannotBeOpenedEndsTheProgram() {
