@@ -24,6 +24,20 @@ inline std::string LineText(std::uint64_t n) {
   return text;
 }
 
+// The drive tree's record of a partition of the first disk: sectors
+// [first, first + size).
+inline DriveDescriptor PartitionItem(std::uint64_t first, std::uint64_t size,
+                                     PartitionTable table = PartitionTable::kMbr) {
+  DriveDescriptor d;
+  d.drive = 0x80;
+  d.type = DescriptorType::kPartition;
+  d.ntRelativeSectors = first;
+  d.numSectors = size;
+  d.letterIndex = 0;
+  d.table = table;
+  return d;
+}
+
 class PassFixture : public ::testing::Test {
  protected:
   void MakeDisk(std::uint64_t sectors) { UseDisk(FakeDisk::OfSectors(sectors)); }

@@ -46,17 +46,6 @@ TEST(ParseRangeText, SixtyFourBitLimit) {
   for (const WideCase &c : cases) EXPECT_EQ(ParseRangeText(c.text, c.largest), c.value) << '"' << c.text << '"';
 }
 
-DriveDescriptor Partition(std::uint64_t first, std::uint64_t size, PartitionTable table = PartitionTable::kMbr) {
-  DriveDescriptor d;
-  d.drive = 0x80;
-  d.type = DescriptorType::kPartition;
-  d.ntRelativeSectors = first;
-  d.numSectors = size;
-  d.letterIndex = 0;
-  d.table = table;
-  return d;
-}
-
 struct PlanCase {
   const char *name;
   DriveDescriptor item;
@@ -67,11 +56,11 @@ struct PlanCase {
 };
 
 TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
-  const DriveDescriptor disk = Partition(0, 78165360);
-  const DriveDescriptor part = Partition(63, 20000);
-  const DriveDescriptor farPart = Partition(4294969344u, 8192, PartitionTable::kGpt);
-  const DriveDescriptor gptDisk = Partition(0, 4294983680u, PartitionTable::kGpt);
-  const DriveDescriptor mbrDisk = Partition(0, UINT32_MAX);
+  const DriveDescriptor disk = PartitionItem(0, 78165360);
+  const DriveDescriptor part = PartitionItem(63, 20000);
+  const DriveDescriptor farPart = PartitionItem(4294969344u, 8192, PartitionTable::kGpt);
+  const DriveDescriptor gptDisk = PartitionItem(0, 4294983680u, PartitionTable::kGpt);
+  const DriveDescriptor mbrDisk = PartitionItem(0, UINT32_MAX);
   const PlanCase cases[] = {
       {"defaults of a partition", part, "63", "20000", 63u, 20000},
       {"defaults of a disk", disk, "0", "78165360", 0u, 78165360},
@@ -137,7 +126,7 @@ class RangePassTest : public PassFixture {
 TEST_F(RangePassTest, ReadsThePartitionAndAFewSectorsBeyond) {
   MakeDisk(5000);
   for (std::uint64_t s = 900; s < 3400; s += 10) PutLine(s);
-  EXPECT_EQ(Run(Partition(1000, 2000), "1000", "2000"), PassOutcome::kCompleted);
+  EXPECT_EQ(Run(PartitionItem(1000, 2000), "1000", "2000"), PassOutcome::kCompleted);
   // 2,000 sectors and 120 more: 22 blocks, sectors 1000 to 3199.
   EXPECT_EQ(TextOutput(), Lines(1000, 3200, 10));
   ASSERT_EQ(window.statuses.size(), 22u);
@@ -160,7 +149,7 @@ TEST_F(RangePassTest, GptPartitionPastTwoToThe32SectorsIsReadWhereItLies) {
   constexpr std::uint64_t kFirst = (std::uint64_t{1} << 32) + 1000;
   MakeDiskAt(kFirst - 500, 3000);
   for (std::uint64_t s = kFirst - 500; s < kFirst + 2500; s += 10) PutLine(s);
-  EXPECT_EQ(Run(Partition(kFirst, 2000, PartitionTable::kGpt), std::to_string(kFirst), "2000"),
+  EXPECT_EQ(Run(PartitionItem(kFirst, 2000, PartitionTable::kGpt), std::to_string(kFirst), "2000"),
             PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(kFirst, kFirst + 2200, 10));
   ASSERT_FALSE(disk->Reads().empty());
@@ -186,7 +175,7 @@ TEST_F(RangePassTest, EndsAtTheDeviceEnd) {
     MakeDisk(c.diskSectors);
     for (std::uint64_t s = 5; s < c.diskSectors; s += 10) PutLine(s);
     window = RecordingWindow{};
-    EXPECT_EQ(Run(Partition(0, c.itemSize), "0", std::to_string(c.itemSize)), PassOutcome::kCompleted);
+    EXPECT_EQ(Run(PartitionItem(0, c.itemSize), "0", std::to_string(c.itemSize)), PassOutcome::kCompleted);
     EXPECT_EQ(TextOutput(), Lines(5, c.diskSectors, 10));
     EXPECT_EQ(window.statuses.size(), c.blocks);
     for (const ReadCall &call : disk->Reads()) EXPECT_LE(call.offset + call.length, c.diskSectors * 512);
@@ -200,7 +189,7 @@ TEST_F(RangePassTest, OverrunPastSectorTwoToTheThirtyTwoReadsOn) {
   constexpr std::uint64_t kFirstStored = 4294967000;
   MakeDiskAt(kFirstStored, 1000);
   for (std::uint64_t s = 4294967100; s < 4294967600; s += 10) PutLine(s);
-  EXPECT_EQ(Run(Partition(0, 4294967295u), "4294967100", "4294967295"), PassOutcome::kCompleted);
+  EXPECT_EQ(Run(PartitionItem(0, 4294967295u), "4294967100", "4294967295"), PassOutcome::kCompleted);
   // 195 sectors and 120 more: blocks at ...100, ...200, ...300 and ...400.
   EXPECT_EQ(TextOutput(), Lines(4294967100, 4294967500, 10));
   EXPECT_EQ(window.statuses.back().at(1), "Current sector 400");
@@ -214,7 +203,7 @@ TEST_F(RangePassTest, GptRangePastTwoToThe32SectorsFromItsStartReadsOn) {
   constexpr std::uint64_t kStart = kFirst + (std::uint64_t{1} << 32) - 150;
   MakeDiskAt(kStart - 100, 1000);
   for (std::uint64_t s = kStart - 100; s < kStart + 900; s += 10) PutLine(s);
-  const DriveDescriptor item = Partition(kFirst, (std::uint64_t{1} << 32) + 5000, PartitionTable::kGpt);
+  const DriveDescriptor item = PartitionItem(kFirst, (std::uint64_t{1} << 32) + 5000, PartitionTable::kGpt);
   EXPECT_EQ(Run(item, std::to_string(kStart), std::to_string(kStart + 300)), PassOutcome::kCompleted);
   // 300 sectors and 120 more: five blocks.
   EXPECT_EQ(TextOutput(), Lines(kStart, kStart + 500, 10));
@@ -226,7 +215,7 @@ TEST_F(RangePassTest, BadSectorsInsideTheRangeDoNotRepeatEarlierText) {
   for (std::uint64_t s = 0; s < 1000; s += 10) PutLine(s);
   disk->MarkBad(300);  // first sector of block 3: unreadable, filled with 0xE5
   disk->MarkBad(455);  // inside block 4: the rest of the block is lost
-  EXPECT_EQ(Run(Partition(0, 1000), "0", "700"), PassOutcome::kCompleted);
+  EXPECT_EQ(Run(PartitionItem(0, 1000), "0", "700"), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(0, 300, 10) + Lines(400, 460, 10) + Lines(500, 820, 10) +
                               // block 8 ends the 820 sectors asked for with 120 more
                               Lines(820, 900, 10));
@@ -234,7 +223,7 @@ TEST_F(RangePassTest, BadSectorsInsideTheRangeDoNotRepeatEarlierText) {
 
 TEST_F(RangePassTest, EmptyRangeShowsAHundredPercent) {
   MakeDisk(3000);
-  EXPECT_EQ(Run(Partition(1000, 2000), "1500", "1500"), PassOutcome::kCompleted);
+  EXPECT_EQ(Run(PartitionItem(1000, 2000), "1500", "1500"), PassOutcome::kCompleted);
   ASSERT_EQ(window.statuses.size(), 2u);
   EXPECT_EQ(window.statuses[1].at(0), "Percent:  100.000000%");
 }
@@ -242,7 +231,7 @@ TEST_F(RangePassTest, EmptyRangeShowsAHundredPercent) {
 TEST_F(RangePassTest, RangeErrorsReturnToTheDrivePageWithoutFiles) {
   MakeDisk(3000);
   window.language = kGerman;
-  EXPECT_EQ(Run(Partition(1000, 2000), "1000", "12a4"), PassOutcome::kRangeError);
+  EXPECT_EQ(Run(PartitionItem(1000, 2000), "1000", "12a4"), PassOutcome::kRangeError);
   EXPECT_EQ(window.events, (std::vector<std::string>{"drive page", "message:Tekvora OrlamoRecovery"}));
   EXPECT_EQ(window.messages.at(0).text, "Störung in der Scan-Strecke!");
   EXPECT_FALSE(OutputsExist());
@@ -259,7 +248,7 @@ TEST_F(RangePassTest, StopGivesTheAbortedReport) {
       state.stopRequested = true;
     }
   };
-  EXPECT_EQ(Run(Partition(0, 3000), "0", "3000"), PassOutcome::kAborted);
+  EXPECT_EQ(Run(PartitionItem(0, 3000), "0", "3000"), PassOutcome::kAborted);
   EXPECT_EQ(TextOutput(), Lines(0, 1000, 10));
   EXPECT_EQ(window.reports, std::vector<std::string>{"Process aborted!. 1 KB text and 0 kb .doc saved in the path " +
                                                      dest.Folder()});
@@ -271,7 +260,7 @@ TEST_F(RangePassTest, FailedWriteEndsThePassAndGoesBackToTheDrivePage) {
   FakeOutputFiles files;
   files.At(dest.File(kTextFileName)).failWith = EIO;
   drives->OpenPhysicalDrive(0);
-  window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, Partition(0, 2000)};
+  window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, PartitionItem(0, 2000)};
   window.rangeStart = "0";
   window.rangeEnd = "2000";
   PassContext context = Context();

@@ -63,13 +63,7 @@ class ThoroughPassTest : public PassFixture {
   // Selects sectors [first, first + count) of a partition item for the range pass.
   void SelectRange(std::uint64_t first, std::uint64_t count) {
     drives->OpenPhysicalDrive(0);
-    DriveDescriptor item;
-    item.drive = 0x80;
-    item.type = DescriptorType::kPartition;
-    item.ntRelativeSectors = first;
-    item.numSectors = count;
-    item.letterIndex = 0;
-    window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, item};
+    window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, PartitionItem(first, count)};
     window.rangeStart = std::to_string(first);
     window.rangeEnd = std::to_string(count);
   }
