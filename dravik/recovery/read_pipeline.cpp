@@ -65,13 +65,12 @@ bool ReadPipeline::WaitForHead(std::unique_lock<std::mutex> &lock) {
 }
 
 // Waits for a change for at most kPumpEvery; when none came, pumps the
-// window's messages without the lock. True when something changed.
-bool ReadPipeline::WaitPumping(std::unique_lock<std::mutex> &lock) {
-  if (changed_.wait_for(lock, kPumpEvery) == std::cv_status::no_timeout) return true;
+// window's messages without the lock.
+void ReadPipeline::WaitPumping(std::unique_lock<std::mutex> &lock) {
+  if (changed_.wait_for(lock, kPumpEvery) == std::cv_status::no_timeout) return;
   lock.unlock();
   pump_.PumpOneMessage();
   lock.lock();
-  return false;
 }
 
 void ReadPipeline::ReadAhead(std::stop_token stop) {

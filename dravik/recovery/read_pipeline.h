@@ -85,7 +85,7 @@ class ReadPipeline {
   Claim ClaimBlock();
   void Classify(std::unique_lock<std::mutex> &lock, Claim claim, SectorClassifier &classifier);
   bool WaitForHead(std::unique_lock<std::mutex> &lock);
-  bool WaitPumping(std::unique_lock<std::mutex> &lock);
+  void WaitPumping(std::unique_lock<std::mutex> &lock);
   bool StopWanted() const { return stopRequested_ != nullptr && stopRequested_->load(); }
 
   StretchReader reader_;
