@@ -73,6 +73,18 @@ class Bits512 {
     return r;
   }
 
+  // Word j of Next(k, fill) alone, for rules that stop at the first word
+  // holding an answer.
+  std::uint64_t NextWord(int j, int k, bool fill) const {
+    const std::uint64_t high = j + 1 < kWords ? Word(j + 1) : (fill ? ~std::uint64_t{0} : 0);
+    return (Word(j) >> k) | (high << (64 - k));
+  }
+  // Word j of Previous(fill) alone.
+  std::uint64_t PreviousWord(int j, bool fill) const {
+    const std::uint64_t low = j > 0 ? Word(j - 1) >> 63 : (fill ? 1 : 0);
+    return (Word(j) << 1) | low;
+  }
+
   // Bit i of the result is bit i-1 of this set; position -1 reads as `fill`.
   Bits512 Previous(bool fill) const {
     Bits512 r;

@@ -35,28 +35,6 @@ int NthSet(const Bits512 &bits, int n) {
 
 Bits512 NotPrintable(const ByteMasks &m) { return ~m.printable; }
 
-}  // namespace
-
-int CountCrLf(const ByteMasks &m) {
-  return (m.cr & m.lf.Next(1, false)).CountBelow(m.eof.First());
-}
-
-// Every mark sits on a CR or VT byte or on a dot just before a CR, and those
-// bytes are rare, so they are visited one by one. A dot position and the CR
-// after it are different positions and count separately.
-int CountWordMarks(const ByteMasks &m, const std::uint8_t *work) {
-  const Bits512 framed = m.printable.Previous(false) & m.printable.Next(1, false);
-  const Bits512 marks = m.cr | m.vt;
-  int count = 0;
-  for (int i = marks.First(); i < Bits512::kBits; i = marks.FirstFrom(i + 1)) {
-    const std::uint8_t next = i + 1 < kSectorSize ? work[i + 1] : kNul;
-    if (framed.Test(i)) ++count;
-    else if (work[i] == kCr && (next == kSpace || next == kCr)) ++count;
-    if (work[i] == kCr && i > 0 && work[i - 1] == kDot) ++count;
-  }
-  return count;
-}
-
 // The rule walks the sector once; a triple moves it one byte on, a run of
 // four NULs (counted only after the eleventh triple) four bytes. After that
 // triple every NUL run is entered at its first byte, so a run of r NULs
@@ -84,6 +62,43 @@ int CountWideChars(const ByteMasks &m) {
     if (run % 4 == 0 && triples.Test(end - 1)) --count;
   }
   return count;
+}
+
+}  // namespace
+
+bool HasCrLf(const ByteMasks &m) {
+  for (int j = 0; j < Bits512::kWords; ++j) {
+    const std::uint64_t pairs = m.cr.Word(j) & m.lf.NextWord(j, 1, false);
+    const std::uint64_t eof = m.eof.Word(j);
+    if (eof != 0) return (pairs & ((eof & (~eof + 1)) - 1)) != 0;
+    if (pairs != 0) return true;
+  }
+  return false;
+}
+
+// Every mark sits on a CR or VT byte or on a dot just before a CR, and those
+// bytes are rare, so they are visited one by one. A dot position and the CR
+// after it are different positions and count separately.
+bool HasWordMarks(const ByteMasks &m, const std::uint8_t *work, int wanted) {
+  const Bits512 marks = m.cr | m.vt;
+  int count = 0;
+  for (int i = marks.First(); count < wanted && i < Bits512::kBits; i = marks.FirstFrom(i + 1)) {
+    const std::uint8_t next = i + 1 < kSectorSize ? work[i + 1] : kNul;
+    const bool framed = i > 0 && IsPrintable(work[i - 1]) && IsPrintable(next);
+    if (framed) ++count;
+    else if (work[i] == kCr && (next == kSpace || next == kCr)) ++count;
+    if (work[i] == kCr && i > 0 && work[i - 1] == kDot) ++count;
+  }
+  return count >= wanted;
+}
+
+bool HasWideChars(const ByteMasks &m, int wanted) {
+  // Each triple starts on a NUL of its own and the runs of four add at most
+  // a quarter of the NULs and one, so a sector with few NULs needs no count:
+  // most sectors of a disk.
+  const int nuls = m.nul.Count();
+  if (nuls + nuls / 4 + 1 < wanted) return false;
+  return CountWideChars(m) >= wanted;
 }
 
 int MeasureTextRun(const ByteMasks &m) {
@@ -122,13 +137,19 @@ bool MayBeWideText(const ByteMasks &m) {
 
 int MeasureGenericRun(const ByteMasks &m) {
   const Bits512 &p = m.printable;
-  const Bits512 notPrintable = NotPrintable(m);
-  const Bits512 nulEnds = m.nul & (m.nul.Next(1, true) | (p.Next(1, false) & p.Previous(false)));
-  const Bits512 dense = notPrintable & notPrintable.Next(1, true) & notPrintable.Next(2, true);
-  const int stop = (nulEnds | dense).First();
-  if (stop == Bits512::kBits) return Bits512::kBits;
-  // The kept run stops one byte before the NUL that ends it.
-  return nulEnds.Test(stop) ? stop - 1 : 0;
+  // Most sectors that get this far are binary and stop in their first word.
+  for (int j = 0; j < Bits512::kWords; ++j) {
+    const std::uint64_t next = p.NextWord(j, 1, false);
+    const std::uint64_t nul = m.nul.Word(j);
+    const std::uint64_t nulEnds = nul & (m.nul.NextWord(j, 1, true) | (next & p.PreviousWord(j, false)));
+    const std::uint64_t dense = ~p.Word(j) & ~next & ~p.NextWord(j, 2, false);
+    const std::uint64_t stops = nulEnds | dense;
+    if (stops == 0) continue;
+    const int bit = std::countr_zero(stops);
+    // The kept run stops one byte before the NUL that ends it.
+    return (nulEnds >> bit) & 1 ? j * 64 + bit - 1 : 0;
+  }
+  return Bits512::kBits;
 }
 
 }  // namespace orlamo::classifier

@@ -10,16 +10,17 @@
 
 namespace orlamo::classifier {
 
-// CR LF pairs before the first EOF byte.
-int CountCrLf(const ByteMasks &m);
+// Whether a CR LF pair stands before the first EOF byte.
+bool HasCrLf(const ByteMasks &m);
 
-// Positions of `work` (whose masks are `m`) that look like paragraph or line
-// marks of word-processor text.
-int CountWordMarks(const ByteMasks &m, const std::uint8_t *work);
+// Whether `work` (whose masks are `m`) holds at least `wanted` positions that
+// look like paragraph or line marks of word-processor text.
+bool HasWordMarks(const ByteMasks &m, const std::uint8_t *work, int wanted);
 
-// NUL-printable-NUL triples, plus, once more than ten triples were seen,
-// runs of four NUL bytes taken four at a time.
-int CountWideChars(const ByteMasks &m);
+// Whether there are at least `wanted` of: NUL-printable-NUL triples, plus,
+// once more than ten triples were seen, runs of four NUL bytes taken four at
+// a time.
+bool HasWideChars(const ByteMasks &m, int wanted);
 
 // Length of the leading plain-text run, 0 when the sector holds none.
 int MeasureTextRun(const ByteMasks &m);

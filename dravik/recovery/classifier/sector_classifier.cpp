@@ -19,6 +19,9 @@ bool AllSpaces(const std::uint8_t *bytes, int length) {
   return true;
 }
 
+// The masks of a work area count its non-printable bytes in a few words.
+int NonPrintableBelow(const ByteMasks &masks, int length) { return length - masks.printable.CountBelow(length); }
+
 bool AllZero(const std::uint8_t *bytes) {
   std::uint64_t any = 0;
   for (int i = 0; i < kSectorSize; i += 8) {
@@ -55,7 +58,8 @@ std::uint8_t *SectorClassifier::EditableCopy(const std::uint8_t *sector) {
 SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
   const ByteMasks original = ByteMasks::Build(sector);
 
-  if (CountCrLf(original) >= kMinCrLfPairs) {
+  static_assert(kMinCrLfPairs == 1, "HasCrLf looks for one pair");
+  if (HasCrLf(original)) {
     const int length = MeasureTextRun(original);
     if (length != 0) {
       textLength_ = length;
@@ -65,19 +69,19 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
 
   const ByteMasks *current = &original;
   ByteMasks stripped;
-  if (CountWordMarks(original, sector) >= kMinWordMarks) {
+  if (HasWordMarks(original, sector, kMinWordMarks)) {
     std::uint8_t *work = EditableCopy(sector);
     StripWordControls(work, sector);
     stripped = ByteMasks::Build(work);
     current = &stripped;
     const int length = MeasureWordRun(stripped, work);
-    if (length != 0 && RatioAcceptable(CountNonPrintable(work, length), length)) {
+    if (length != 0 && RatioAcceptable(NonPrintableBelow(stripped, length), length)) {
       documentLength_ = length;
       return SectorVerdict::kDocument;
     }
   }
 
-  if (CountWideChars(original) >= kMinWideChars && MayBeWideText(*current)) {
+  if (HasWideChars(original, kMinWideChars) && MayBeWideText(*current)) {
     // Compaction rewrites the bytes the word rule may already have stripped.
     std::uint8_t *work = result_ == sector ? EditableCopy(sector) : work_.Data();
     const int length = CompactWideText(work, kSize);
@@ -90,7 +94,7 @@ SectorVerdict SectorClassifier::Decide(const std::uint8_t *sector) {
   const int length = MeasureGenericRun(*current);
   if (length < 1) return SectorVerdict::kNothing;
   if (AllSpaces(result_, length)) return SectorVerdict::kNothing;
-  if (!RatioAcceptable(CountNonPrintable(result_, length), length)) return SectorVerdict::kNothing;
+  if (!RatioAcceptable(NonPrintableBelow(*current, length), length)) return SectorVerdict::kNothing;
   documentLength_ = length;
   return SectorVerdict::kDocument;
 }
