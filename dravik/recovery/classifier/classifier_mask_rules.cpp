@@ -80,14 +80,16 @@ bool HasCrLf(const ByteMasks &m) {
 // bytes are rare, so they are visited one by one. A dot position and the CR
 // after it are different positions and count separately.
 bool HasWordMarks(const ByteMasks &m, const std::uint8_t *work, int wanted) {
-  const Bits512 marks = m.cr | m.vt;
   int count = 0;
-  for (int i = marks.First(); count < wanted && i < Bits512::kBits; i = marks.FirstFrom(i + 1)) {
-    const std::uint8_t next = i + 1 < kSectorSize ? work[i + 1] : kNul;
-    const bool framed = i > 0 && IsPrintable(work[i - 1]) && IsPrintable(next);
-    if (framed) ++count;
-    else if (work[i] == kCr && (next == kSpace || next == kCr)) ++count;
-    if (work[i] == kCr && i > 0 && work[i - 1] == kDot) ++count;
+  for (int j = 0; j < Bits512::kWords && count < wanted; ++j) {
+    for (std::uint64_t marks = m.cr.Word(j) | m.vt.Word(j); marks != 0 && count < wanted; marks &= marks - 1) {
+      const int i = j * 64 + std::countr_zero(marks);
+      const std::uint8_t next = i + 1 < kSectorSize ? work[i + 1] : kNul;
+      const bool framed = i > 0 && IsPrintable(work[i - 1]) && IsPrintable(next);
+      if (framed) ++count;
+      else if (work[i] == kCr && (next == kSpace || next == kCr)) ++count;
+      if (work[i] == kCr && i > 0 && work[i - 1] == kDot) ++count;
+    }
   }
   return count >= wanted;
 }
