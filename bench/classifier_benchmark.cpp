@@ -1,6 +1,6 @@
 // Sector classification speed, product classifier beside the step-by-step
-// reference, on the same generated sectors: a mix of every kind, then each
-// kind alone.
+// reference, on the same generated sectors: a mix of every kind, the mix of
+// the pass benchmarks' disk image, then each kind alone.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,11 @@ constexpr std::uint32_t kSeed = 0x5EC7;
 
 const std::vector<Sector> &MixedCorpus() {
   static const std::vector<Sector> corpus = orlamo::classifier::MakeMixedCorpus(kCorpusSectors, kSeed);
+  return corpus;
+}
+
+const std::vector<Sector> &DiskMixCorpus() {
+  static const std::vector<Sector> corpus = orlamo::classifier::MakeDiskMix(kCorpusSectors, kSeed);
   return corpus;
 }
 
@@ -53,6 +58,11 @@ void BM_Mixed(benchmark::State &state) {
 }
 
 template <class Classifier>
+void BM_DiskMix(benchmark::State &state) {
+  ClassifyAll<Classifier>(state, DiskMixCorpus());
+}
+
+template <class Classifier>
 void BM_Kind(benchmark::State &state) {
   const std::vector<Sector> corpus = KindCorpus(static_cast<SectorKind>(state.range(0)));
   state.SetLabel(orlamo::classifier::SectorKindName(static_cast<SectorKind>(state.range(0))));
@@ -65,6 +75,8 @@ void AllKinds(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_Mixed<orlamo::SectorClassifier>)->Name("Mixed/Product");
 BENCHMARK(BM_Mixed<orlamo::ReferenceClassifier>)->Name("Mixed/Reference");
+BENCHMARK(BM_DiskMix<orlamo::SectorClassifier>)->Name("DiskMix/Product");
+BENCHMARK(BM_DiskMix<orlamo::ReferenceClassifier>)->Name("DiskMix/Reference");
 BENCHMARK(BM_Kind<orlamo::SectorClassifier>)->Name("Kind/Product")->Apply(AllKinds);
 BENCHMARK(BM_Kind<orlamo::ReferenceClassifier>)->Name("Kind/Reference")->Apply(AllKinds);
 

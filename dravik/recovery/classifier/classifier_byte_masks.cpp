@@ -35,6 +35,7 @@ ByteMasks BuildScalar(const std::uint8_t *sector) {
   for (int c = 0; c < kClassCount; ++c) {
     for (int j = 0; j < Bits512::kWords; ++j) Target(m, static_cast<Class>(c)).Word(j) = words[c][j];
   }
+  m.nulCount = m.nul.Count();
   return m;
 }
 
@@ -69,6 +70,7 @@ ByteMasks BuildSse2(const std::uint8_t *sector) {
     }
     for (int c = 0; c < kClassCount; ++c) Target(m, static_cast<Class>(c)).Word(j) = words[c];
   }
+  m.nulCount = m.nul.Count();
   return m;
 }
 
@@ -76,8 +78,10 @@ ByteMasks BuildSse2(const std::uint8_t *sector) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(eq));
 }
 
-[[gnu::target("avx2")]] ByteMasks BuildAvx2(const std::uint8_t *sector) {
+// Every processor with AVX2 or AVX-512 also counts bits in one instruction.
+[[gnu::target("avx2,popcnt")]] ByteMasks BuildAvx2(const std::uint8_t *sector) {
   ByteMasks m;
+  int nuls = 0;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i cr = _mm256_set1_epi8(kCr);
   const __m256i lf = _mm256_set1_epi8(kLf);
@@ -99,12 +103,15 @@ ByteMasks BuildSse2(const std::uint8_t *sector) {
       words[kVtClass] |= Lanes32(_mm256_cmpeq_epi8(v, vt)) << shift;
     }
     for (int c = 0; c < kClassCount; ++c) Target(m, static_cast<Class>(c)).Word(j) = words[c];
+    nuls += static_cast<int>(_mm_popcnt_u64(words[kNulClass]));
   }
+  m.nulCount = nuls;
   return m;
 }
 
-[[gnu::target("avx512f,avx512bw")]] ByteMasks BuildAvx512(const std::uint8_t *sector) {
+[[gnu::target("avx512f,avx512bw,popcnt")]] ByteMasks BuildAvx512(const std::uint8_t *sector) {
   ByteMasks m;
+  int nuls = 0;
   const __m512i zero = _mm512_setzero_si512();
   const __m512i cr = _mm512_set1_epi8(kCr);
   const __m512i lf = _mm512_set1_epi8(kLf);
@@ -115,12 +122,14 @@ ByteMasks BuildSse2(const std::uint8_t *sector) {
   for (int j = 0; j < Bits512::kWords; ++j) {
     const __m512i v = _mm512_loadu_si512(sector + j * 64);
     m.nul.Word(j) = _mm512_cmpeq_epi8_mask(v, zero);
+    nuls += static_cast<int>(_mm_popcnt_u64(m.nul.Word(j)));
     m.printable.Word(j) = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, low), span);
     m.cr.Word(j) = _mm512_cmpeq_epi8_mask(v, cr);
     m.lf.Word(j) = _mm512_cmpeq_epi8_mask(v, lf);
     m.eof.Word(j) = _mm512_cmpeq_epi8_mask(v, eof);
     m.vt.Word(j) = _mm512_cmpeq_epi8_mask(v, vt);
   }
+  m.nulCount = nuls;
   return m;
 }
 

@@ -20,6 +20,8 @@ struct ByteMasks {
   Bits512 lf;
   Bits512 eof;
   Bits512 vt;
+  // NULs in the sector: most sectors have too few for 16-bit text.
+  int nulCount;
 
   // `sector` points at 512 readable bytes.
   static ByteMasks Build(const std::uint8_t *sector);

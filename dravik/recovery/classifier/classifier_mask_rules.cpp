@@ -98,8 +98,7 @@ bool HasWideChars(const ByteMasks &m, int wanted) {
   // Each triple starts on a NUL of its own and the runs of four add at most
   // a quarter of the NULs and one, so a sector with few NULs needs no count:
   // most sectors of a disk.
-  const int nuls = m.nul.Count();
-  if (nuls + nuls / 4 + 1 < wanted) return false;
+  if (m.nulCount + m.nulCount / 4 + 1 < wanted) return false;
   return CountWideChars(m) >= wanted;
 }
 

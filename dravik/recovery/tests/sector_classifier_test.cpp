@@ -302,6 +302,7 @@ TEST(ByteMaskBuilders, EveryInstructionSetMatchesTheByteByByteBuilder) {
         ASSERT_EQ(got.eof.Word(j), want.eof.Word(j));
         ASSERT_EQ(got.vt.Word(j), want.vt.Word(j));
       }
+      ASSERT_EQ(got.nulCount, want.nulCount);
     }
   }
 }
