@@ -4,35 +4,46 @@
 
 namespace orlamo {
 
-void ClassifiedBlock::AddText(const std::uint8_t *bytes, std::int32_t length) {
-  pieces.push_back({Kind::kText, length});
-  if (length > 0) text.insert(text.end(), bytes, bytes + length);
+void ClassifiedBlock::Refer(Kind kind, const std::uint8_t *bytes, std::int32_t length) {
+  if (!pieces.empty()) {
+    Piece &last = pieces.back();
+    if (last.kind == kind && last.inBlock != nullptr && last.inBlock + last.length == bytes) {
+      last.length += length;
+      return;
+    }
+  }
+  pieces.push_back({kind, length, bytes, 0});
 }
 
-void ClassifiedBlock::AddDocument(const std::uint8_t *bytes, std::int32_t length) {
-  pieces.push_back({Kind::kDocument, length});
-  if (length > 0) document.insert(document.end(), bytes, bytes + length);
+void ClassifiedBlock::Copy(Kind kind, const std::uint8_t *bytes, std::int32_t length) {
+  pieces.push_back({kind, length, nullptr, static_cast<std::int32_t>(rewritten.size())});
+  rewritten.insert(rewritten.end(), bytes, bytes + length);
 }
 
-int ClassifiedBlock::CountPieces(Kind kind) const {
-  int n = 0;
-  for (const Piece &p : pieces) n += p.kind == kind;
-  return n;
+std::vector<std::uint8_t> ClassifiedBlock::BytesOf(Kind kind) const {
+  std::vector<std::uint8_t> bytes;
+  for (const Piece &piece : pieces) {
+    if (piece.kind == kind) bytes.insert(bytes.end(), Bytes(piece), Bytes(piece) + piece.length);
+  }
+  return bytes;
 }
 
 void ClassifyBlock(const std::uint8_t *block, std::uint32_t sectors, SectorClassifier &classifier,
                    ClassifiedBlock &out) {
   out.Clear();
   for (std::uint32_t i = 0; i < sectors; ++i) {
-    switch (classifier.ClassifySector(block + std::size_t{i} * kSectorSize)) {
-      case SectorVerdict::kText:
-        out.AddText(classifier.WorkArea(), classifier.TextLength());
-        break;
-      case SectorVerdict::kDocument:
-        out.AddDocument(classifier.WorkArea(), classifier.DocumentLength());
-        break;
-      case SectorVerdict::kNothing:
-        break;
+    const std::uint8_t *sector = block + std::size_t{i} * kSectorSize;
+    const SectorVerdict verdict = classifier.ClassifySector(sector);
+    if (verdict == SectorVerdict::kNothing) continue;
+    const bool text = verdict == SectorVerdict::kText;
+    const ClassifiedBlock::Kind kind = text ? ClassifiedBlock::Kind::kText : ClassifiedBlock::Kind::kDocument;
+    const std::int32_t length = text ? classifier.TextLength() : classifier.DocumentLength();
+    // Most kept bytes are the sector's own; only rewritten ones need a copy
+    // before the classifier's work area takes the next sector.
+    if (classifier.WorkArea() == sector) {
+      out.Refer(kind, sector, length);
+    } else {
+      out.Copy(kind, classifier.WorkArea(), length);
     }
   }
 }

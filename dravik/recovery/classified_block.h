@@ -14,23 +14,34 @@ struct ClassifiedBlock {
   struct Piece {
     Kind kind;
     std::int32_t length;
+    // Kept bytes the classifier left where they were point into the block
+    // that was classified; a rewritten piece is copied to `rewritten`.
+    const std::uint8_t *inBlock;
+    std::int32_t rewrittenAt;
   };
 
-  std::vector<Piece> pieces;           // one per append, in sector order
-  std::vector<std::uint8_t> text;      // the text pieces' bytes, back to back
-  std::vector<std::uint8_t> document;  // the document pieces' bytes
+  std::vector<Piece> pieces;            // in sector order
+  std::vector<std::uint8_t> rewritten;  // the copied pieces' bytes, back to back
 
   void Clear() {
     pieces.clear();
-    text.clear();
-    document.clear();
+    rewritten.clear();
   }
-  void AddText(const std::uint8_t *bytes, std::int32_t length);
-  void AddDocument(const std::uint8_t *bytes, std::int32_t length);
-  int CountPieces(Kind kind) const;
+  // Keeps bytes of the classified block, valid as long as the block is.
+  // Bytes that go on where the last piece, of the same kind, ended join it.
+  void Refer(Kind kind, const std::uint8_t *bytes, std::int32_t length);
+  // Keeps a copy of the bytes.
+  void Copy(Kind kind, const std::uint8_t *bytes, std::int32_t length);
+
+  const std::uint8_t *Bytes(const Piece &piece) const {
+    return piece.inBlock != nullptr ? piece.inBlock : rewritten.data() + piece.rewrittenAt;
+  }
+  // All kept bytes of one kind, in order.
+  std::vector<std::uint8_t> BytesOf(Kind kind) const;
 };
 
-// Classifies `sectors` sectors of `block` and keeps what they give.
+// Classifies `sectors` sectors of `block` and keeps what they give; the
+// result refers to `block`'s bytes.
 void ClassifyBlock(const std::uint8_t *block, std::uint32_t sectors, SectorClassifier &classifier,
                    ClassifiedBlock &out);
 

@@ -49,8 +49,11 @@ bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
   // Nothing is gathered or written after a failure: each file stays the
   // start of a whole pass's.
   if (failed_) return false;
-  gatheredText_.insert(gatheredText_.end(), block.text.begin(), block.text.end());
-  gatheredDocument_.insert(gatheredDocument_.end(), block.document.begin(), block.document.end());
+  for (const ClassifiedBlock::Piece &piece : block.pieces) {
+    std::vector<std::uint8_t> &gathered =
+        piece.kind == ClassifiedBlock::Kind::kText ? gatheredText_ : gatheredDocument_;
+    gathered.insert(gathered.end(), block.Bytes(piece), block.Bytes(piece) + piece.length);
+  }
   const bool large = gatheredText_.size() >= kWriteBytes || gatheredDocument_.size() >= kWriteBytes;
   if (!large && clock_() == lastWrite_) return true;
   return Flush();

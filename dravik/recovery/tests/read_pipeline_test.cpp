@@ -20,7 +20,10 @@ namespace orlamo::testing {
 namespace {
 
 bool SameBlock(const ClassifiedBlock &a, const ClassifiedBlock &b) {
-  if (a.pieces.size() != b.pieces.size() || a.text != b.text || a.document != b.document) return false;
+  using Kind = ClassifiedBlock::Kind;
+  if (a.pieces.size() != b.pieces.size() || a.BytesOf(Kind::kText) != b.BytesOf(Kind::kText) ||
+      a.BytesOf(Kind::kDocument) != b.BytesOf(Kind::kDocument))
+    return false;
   for (std::size_t i = 0; i < a.pieces.size(); ++i)
     if (a.pieces[i].kind != b.pieces[i].kind || a.pieces[i].length != b.pieces[i].length) return false;
   return true;

@@ -18,8 +18,8 @@ namespace {
 ClassifiedBlock Block(const std::string &text, const std::string &document) {
   ClassifiedBlock block;
   const auto bytes = [](const std::string &s) { return reinterpret_cast<const std::uint8_t *>(s.data()); };
-  if (!text.empty()) block.AddText(bytes(text), static_cast<std::int32_t>(text.size()));
-  if (!document.empty()) block.AddDocument(bytes(document), static_cast<std::int32_t>(document.size()));
+  if (!text.empty()) block.Copy(ClassifiedBlock::Kind::kText, bytes(text), static_cast<std::int32_t>(text.size()));
+  if (!document.empty()) block.Copy(ClassifiedBlock::Kind::kDocument, bytes(document), static_cast<std::int32_t>(document.size()));
   return block;
 }
 
