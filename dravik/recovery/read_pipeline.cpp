@@ -19,7 +19,7 @@ ReadPipeline::~ReadPipeline() {
   readerThread_.request_stop();
   classifierThread_.request_stop();
   std::unique_lock lock(mutex_);
-  while (!readerReturned_) WaitPumping(lock);
+  while (!readerReturned_) WaitPumping(stretchRead_, lock);
 }
 
 const PipelineBlock *ReadPipeline::Next() {
@@ -38,7 +38,7 @@ const PipelineBlock *ReadPipeline::Next() {
       if (claim.slot != nullptr) {
         Classify(lock, claim, passClassifier_);
       } else {
-        changed_.wait(lock);
+        blockDone_.wait(lock);
       }
     }
   }
@@ -55,19 +55,19 @@ bool ReadPipeline::WaitForHead(std::unique_lock<std::mutex> &lock) {
       free_.push_back(ready_.front());
       ready_.pop_front();
       taken_ = 0;
-      changed_.notify_all();
+      slotFree_.notify_one();
       continue;
     }
     if (!ready_.empty()) return true;
     if (readingDone_ || StopWanted()) return false;
-    WaitPumping(lock);
+    WaitPumping(stretchRead_, lock);
   }
 }
 
 // Waits for a change for at most kPumpEvery; when none came, pumps the
 // window's messages without the lock.
-void ReadPipeline::WaitPumping(std::unique_lock<std::mutex> &lock) {
-  if (changed_.wait_for(lock, kPumpEvery) == std::cv_status::no_timeout) return;
+void ReadPipeline::WaitPumping(std::condition_variable_any &change, std::unique_lock<std::mutex> &lock) {
+  if (change.wait_for(lock, kPumpEvery) == std::cv_status::no_timeout) return;
   lock.unlock();
   pump_.PumpOneMessage();
   lock.lock();
@@ -79,7 +79,7 @@ void ReadPipeline::ReadAhead(std::stop_token stop) {
     std::lock_guard lock(mutex_);
     readerReturned_ = true;
   }
-  changed_.notify_all();
+  stretchRead_.notify_all();
 }
 
 void ReadPipeline::ReadStretches(std::stop_token stop) {
@@ -88,7 +88,7 @@ void ReadPipeline::ReadStretches(std::stop_token stop) {
     {
       std::unique_lock lock(mutex_);
       // The wait gives the predicate's value even once stop is requested.
-      if (!changed_.wait(lock, stop, [this] { return !free_.empty(); }) || stop.stop_requested()) return;
+      if (!slotFree_.wait(lock, stop, [this] { return !free_.empty(); }) || stop.stop_requested()) return;
       slot = free_.front();
       free_.pop_front();
     }
@@ -105,7 +105,7 @@ void ReadPipeline::ReadStretches(std::stop_token stop) {
       }
       readingDone_ = !more;
     }
-    changed_.notify_all();
+    stretchRead_.notify_all();
     if (!more) return;
   }
 }
@@ -115,7 +115,7 @@ void ReadPipeline::ClassifyAhead(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   for (;;) {
     Claim claim;
-    if (!changed_.wait(lock, stop, [&] { return (claim = ClaimBlock()).slot != nullptr; })) return;
+    if (!stretchRead_.wait(lock, stop, [&] { return (claim = ClaimBlock()).slot != nullptr; })) return;
     Classify(lock, claim, classifier);
   }
 }
@@ -135,7 +135,7 @@ void ReadPipeline::Classify(std::unique_lock<std::mutex> &lock, Claim claim, Sec
                 claim.slot->classified[static_cast<std::size_t>(claim.k)]);
   lock.lock();
   claim.slot->done[static_cast<std::size_t>(claim.k)] = true;
-  changed_.notify_all();
+  blockDone_.notify_one();
 }
 
 }  // namespace orlamo

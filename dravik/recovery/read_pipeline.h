@@ -85,7 +85,7 @@ class ReadPipeline {
   Claim ClaimBlock();
   void Classify(std::unique_lock<std::mutex> &lock, Claim claim, SectorClassifier &classifier);
   bool WaitForHead(std::unique_lock<std::mutex> &lock);
-  void WaitPumping(std::unique_lock<std::mutex> &lock);
+  void WaitPumping(std::condition_variable_any &change, std::unique_lock<std::mutex> &lock);
   bool StopWanted() const { return stopRequested_ != nullptr && stopRequested_->load(); }
 
   StretchReader reader_;
@@ -93,7 +93,11 @@ class ReadPipeline {
   const bool classify_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
-  std::condition_variable_any changed_;
+  // One per kind of waiter, so that a change wakes only the thread it
+  // concerns: every wake-up is a system call and a switch of threads.
+  std::condition_variable_any stretchRead_;  // or reading ended: the worker and the pass wait
+  std::condition_variable_any blockDone_;    // the pass waits for its block
+  std::condition_variable_any slotFree_;     // the reader waits
   std::deque<Slot *> free_;
   std::deque<Slot *> ready_;  // read, in disk order; the front is being taken
   int taken_ = 0;             // blocks of the front stretch handed out
