@@ -21,9 +21,10 @@
 
 namespace orlamo {
 
-// Blocks per device request: 1,000 KiB, large enough for a disk to stream,
+// Blocks per device request: 2,000 KiB, large enough for a disk to stream
+// and for the threads of a pass to wake up seldom (every stretch wakes two),
 // small enough that the few stretches in flight stay within a few MiB.
-constexpr int kStretchBlocks = 20;
+constexpr int kStretchBlocks = 40;
 constexpr std::size_t kStretchBytes = kBlockBytes * kStretchBlocks;
 // Whole blocks in a row after a failure before stretches are read again:
 // a bad area seldom has gaps this long.

@@ -102,10 +102,11 @@ TEST(ReadPipeline, ReadsCleanDisksInLargeRequestsThatEndAtTheDevice) {
     }
     EXPECT_EQ(blocks, 101);
     const std::vector<ReadCall> reads = drive.disk->Reads();
-    ASSERT_EQ(reads.size(), 6u);
+    const std::uint64_t stretchSectors = kStretchBytes / 512;
+    ASSERT_EQ(reads.size(), (10050 + stretchSectors - 1) / stretchSectors);
     for (std::size_t i = 0; i < reads.size(); ++i) {
-      EXPECT_EQ(reads[i].offset, (start + i * 2000) * 512);
-      EXPECT_EQ(reads[i].length, i + 1 < reads.size() ? kStretchBytes : 50u * 512);
+      EXPECT_EQ(reads[i].offset, (start + i * stretchSectors) * 512);
+      EXPECT_EQ(reads[i].length, i + 1 < reads.size() ? kStretchBytes : (10050 - i * stretchSectors) * 512);
     }
   }
 }
