@@ -43,17 +43,6 @@ class Bits512 {
     return r;
   }
 
-  // Positions 0 .. n-1, for 0 <= n <= 512.
-  static constexpr Bits512 Below(int n) {
-    Bits512 r = None();
-    for (int j = 0; j < kWords; ++j) {
-      const int inWord = n - j * 64;
-      if (inWord >= 64) r.words_[j] = ~std::uint64_t{0};
-      else if (inWord > 0) r.words_[j] = (std::uint64_t{1} << inWord) - 1;
-    }
-    return r;
-  }
-
   std::uint64_t &Word(int j) { return words_[static_cast<std::size_t>(j)]; }
   std::uint64_t Word(int j) const { return words_[static_cast<std::size_t>(j)]; }
 
@@ -121,7 +110,12 @@ class Bits512 {
     return n;
   }
   // Set positions below n, for 0 <= n <= 512.
-  int CountBelow(int n) const { return (*this & Below(n)).Count(); }
+  int CountBelow(int n) const {
+    int count = 0;
+    for (int j = 0; j < n >> 6; ++j) count += PopCount(Word(j));
+    if ((n & 63) != 0) count += PopCount(Word(n >> 6) & ((std::uint64_t{1} << (n & 63)) - 1));
+    return count;
+  }
 
   // Lowest set position at or after `from`, or 512 when there is none.
   int FirstFrom(int from) const {

@@ -38,8 +38,11 @@ SectorVerdict SectorClassifier::ClassifySector(const std::uint8_t *sector) {
   textLength_ = 0;
   documentLength_ = 0;
   result_ = sector;
-  // Nothing in a zero sector can pass any rule, and disks hold many.
-  if (AllZero(sector)) return SectorVerdict::kNothing;
+  // Nothing in a zero sector can pass any rule, and disks hold many. Most
+  // other sectors show a byte that is not zero in their first eight.
+  std::uint64_t head;
+  std::memcpy(&head, sector, sizeof head);
+  if (head == 0 && AllZero(sector)) return SectorVerdict::kNothing;
   return Decide(sector);
 }
 
