@@ -183,12 +183,26 @@ int CountNonPrintable(const std::uint8_t *bytes, int length) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i low = _mm_set1_epi8(0x20);
   const __m128i high = _mm_set1_epi8(0x7E);
+  const __m128i one = _mm_set1_epi8(1);
+  // Each byte lane counts the non-printable bytes that fall in it, one per
+  // round at most; the lanes are summed before they could overflow.
+  const auto sum = [&](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  };
+  __m128i lanes = zero;
+  int rounds = 0;
   for (; i + 16 <= length; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-    const __m128i printable =
-        _mm_and_si128(_mm_cmpeq_epi8(_mm_subs_epu8(low, v), zero), _mm_cmpeq_epi8(_mm_subs_epu8(v, high), zero));
-    count += 16 - PopCount(static_cast<std::uint32_t>(_mm_movemask_epi8(printable)));
+    const __m128i outside = _mm_or_si128(_mm_subs_epu8(low, v), _mm_subs_epu8(v, high));
+    lanes = _mm_add_epi8(lanes, _mm_andnot_si128(_mm_cmpeq_epi8(outside, zero), one));
+    if (++rounds == 255) {
+      count += sum(lanes);
+      lanes = zero;
+      rounds = 0;
+    }
   }
+  count += sum(lanes);
 #endif
   for (; i < length; ++i) count += IsPrintable(bytes[i]) ? 0 : 1;
   return count;

@@ -41,9 +41,7 @@ Bits512 NotPrintable(const ByteMasks &m) { return ~m.printable; }
 // counts r / 4 times, and when r is a multiple of four the walk jumps over
 // its last NUL, losing a triple that starts there. A run that reaches the
 // end of the sector continues into the zero look-ahead.
-int CountWideChars(const ByteMasks &m) {
-  const Bits512 triples = m.nul & m.printable.Next(1, false) & m.nul.Next(2, true);
-  const int total = triples.Count();
+int CountWideChars(const ByteMasks &m, const Bits512 &triples, int total) {
   if (total < kTriplesBeforeQuads) return total;
 
   const int eleventh = NthSet(triples, kTriplesBeforeQuads);
@@ -99,7 +97,12 @@ bool HasWideChars(const ByteMasks &m, int wanted) {
   // a quarter of the NULs and one, so a sector with few NULs needs no count:
   // most sectors of a disk.
   if (m.nulCount + m.nulCount / 4 + 1 < wanted) return false;
-  return CountWideChars(m) >= wanted;
+  const Bits512 triples = m.nul & m.printable.Next(1, false) & m.nul.Next(2, true);
+  const int total = triples.Count();
+  // A run of four that the walk counts adds at least the one triple it may
+  // lose, so the count never falls below the triples: 16-bit text stops here.
+  if (total >= wanted) return true;
+  return CountWideChars(m, triples, total) >= wanted;
 }
 
 int MeasureTextRun(const ByteMasks &m) {
