@@ -37,12 +37,6 @@ class Bits512 {
     return r;
   }
 
-  static constexpr Bits512 All() {
-    Bits512 r;
-    for (auto &w : r.words_) w = ~std::uint64_t{0};
-    return r;
-  }
-
   std::uint64_t &Word(int j) { return words_[static_cast<std::size_t>(j)]; }
   std::uint64_t Word(int j) const { return words_[static_cast<std::size_t>(j)]; }
 
