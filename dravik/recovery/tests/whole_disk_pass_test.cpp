@@ -10,7 +10,10 @@
 #include "common/message_tables.h"
 #include "dravik/disk/sector_reader.h"
 #include "dravik/recovery/safe_mode_drive_list.h"
+#include "dravik/recovery/read_pipeline.h"
 #include "dravik/recovery/tests/pass_fixture.h"
+#include "tests/support/classifier/classifier_corpus.h"
+#include "tests/support/classifier/classifier_reference.h"
 #include "tests/support/no_pump.h"
 #include "tests/support/fake_output.h"
 
@@ -227,6 +230,41 @@ TEST_F(WholeDiskPassTest, FailingDiskSkipsOnlyItsBadBlocksAndSparesItsBadSectors
     const std::map<std::uint64_t, int> byBlocks = BlockByBlockRequests(bad, 8000);
     for (const std::uint64_t s : bad) EXPECT_LE(asked.at(s), byBlocks.at(s) + 1) << "sector " << s;
   }
+}
+
+// Over more read-ahead stretches than the pass holds at once, with failed
+// blocks among them, the output is what the step-by-step classifier keeps
+// of every good block in disk order: kept bytes that point into a stretch
+// are written before the stretch is read over.
+TEST_F(WholeDiskPassTest, OutputIsEveryGoodBlockClassifiedInDiskOrder) {
+  const std::uint64_t sectors = std::uint64_t{kStretchesInFlight + 2} * kStretchBlocks * kBlockSectors + 250;
+  MakeDisk(sectors);
+  const std::vector<classifier::Sector> mix = classifier::MakeDiskMix(static_cast<int>(sectors), 5);
+  for (std::uint64_t s = 0; s < sectors; ++s) std::copy(mix[s].begin(), mix[s].end(), disk->Sector(s));
+  const std::set<std::uint64_t> bad = {777, 4321, 4322, sectors / 2, sectors - 300};
+  for (const std::uint64_t s : bad) disk->MarkBadRange(s, 1);
+
+  ReferenceClassifier reference;
+  std::string text;
+  std::string document;
+  for (std::uint64_t first = 0; first < sectors; first += kBlockSectors) {
+    const std::uint64_t end = std::min(sectors, first + kBlockSectors);
+    if (bad.lower_bound(first) != bad.lower_bound(end)) continue;
+    for (std::uint64_t s = first; s < end; ++s) {
+      const SectorVerdict verdict = reference.ClassifySector(disk->Sector(s));
+      const auto kept = reinterpret_cast<const char *>(reference.WorkArea());
+      if (verdict == SectorVerdict::kText) text.append(kept, static_cast<std::size_t>(reference.TextLength()));
+      if (verdict == SectorVerdict::kDocument)
+        document.append(kept, static_cast<std::size_t>(reference.DocumentLength()));
+    }
+  }
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(document.empty());
+
+  SelectDisk();
+  EXPECT_EQ(Run(), PassOutcome::kCompleted);
+  EXPECT_TRUE(TextOutput() == text) << "text output differs";
+  EXPECT_TRUE(DocumentOutput() == document) << "document output differs";
 }
 
 // A disk past 2 TiB: the sweep goes on past sector 2^32, shows the sectors
