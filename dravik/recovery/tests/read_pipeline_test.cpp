@@ -56,7 +56,9 @@ TEST(ReadPipeline, GivesWhatReadingOneBlockAtATimeGives) {
       {"interleaved", 5000, 0, {{100, 1}, {300, 50}, {450, 1}, {2000, 100}, {2300, 1}}},
       {"partition at sector 63", 7000, 63, {{1234, 1}, {3000, 7}}},
       {"bad last sector", 3000, 0, {{2999, 1}}},
+      {"more stretches than in flight", 17000, 63, {{5000, 3}, {12345, 1}}},
   };
+  static_assert(17000 > kStretchesInFlight * kStretchBlocks * kBlockSectors + 63);
   unsigned seed = 11;
   for (const Layout &layout : layouts) {
     SCOPED_TRACE(layout.name);
