@@ -1,3 +1,5 @@
 add_executable(make_corpus_image ${CMAKE_CURRENT_LIST_DIR}/make_corpus_image.cpp)
 target_link_libraries(make_corpus_image PRIVATE orlamo_classifier_reference)
 add_executable(write_like_files ${CMAKE_CURRENT_LIST_DIR}/write_like_files.cpp)
+add_executable(read_alone ${CMAKE_CURRENT_LIST_DIR}/read_alone.cpp)
+target_link_libraries(read_alone PRIVATE orlamo_recovery orlamo_platform)

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The whole-disk pass over an image of shuffled disk sectors (half text of
 # several kinds, half binary and zero), timed in interleaved pairs with
-# reading the same image with dd (direct I/O, 1 MiB requests).
+# reading the same image with dd (direct I/O, 1 MiB requests), then with
+# reading it the way the pass reads and nothing else (read_alone): the
+# pass's own reads can be faster than dd's.
 # Usage: bench/pass_speed.sh BUILD_DIR [MEBIBYTES] [PAIRS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +16,7 @@ mkdir -p "$data/out"
 image="$data/diskmix-$size.img"
 [ -f "$image" ] || "$build/bench/make_corpus_image" "$image" "$size"
 recover="$build/cli/dravik-recover"
-interleaved_pairs "$pairs" \
-    "dd if=$image iflag=direct bs=1M of=/dev/null status=none" \
-    "$recover safe --disk 0 --dest $data/out --yes $image" \
-    "rm -f $data/out/recoveredtxt.txt $data/out/recoveredword.doc"
+pass="$recover safe --disk 0 --dest $data/out --yes $image"
+clear="rm -f $data/out/recoveredtxt.txt $data/out/recoveredword.doc"
+interleaved_pairs "$pairs" "dd if=$image iflag=direct bs=1M of=/dev/null status=none" "$pass" "$clear"
+interleaved_pairs "$pairs" "$build/bench/read_alone $image" "$pass" "$clear"

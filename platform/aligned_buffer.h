@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace orlamo {
@@ -12,17 +11,21 @@ namespace orlamo {
 class AlignedBuffer {
  public:
   static constexpr std::size_t kAlignment = 4096;
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
   // kUnset leaves the bytes as the system gives them: for a buffer that is
   // always written before it is read, whose pages are then first touched
   // by the thread that fills it rather than all at once here.
   enum class Start { kZero, kUnset };
+  // kLarge places and sizes the buffer for the system's 2 MiB pages and asks
+  // for them: a direct read into it then reaches the disk as a few pieces of
+  // memory instead of one per 4 KiB page, which halves the time of large
+  // reads on a virtual machine. Where the system keeps small pages, the
+  // buffer works the same.
+  enum class Pages { kSmall, kLarge };
 
   AlignedBuffer() = default;
-  explicit AlignedBuffer(std::size_t size, Start start = Start::kZero)
-      : data_(static_cast<std::uint8_t *>(std::aligned_alloc(kAlignment, RoundUp(size)))), size_(size) {
-    if (data_ && start == Start::kZero) std::memset(data_.get(), 0, RoundUp(size));
-  }
+  explicit AlignedBuffer(std::size_t size, Start start = Start::kZero, Pages pages = Pages::kSmall);
 
   std::uint8_t *data() { return data_.get(); }
   const std::uint8_t *data() const { return data_.get(); }
@@ -32,11 +35,6 @@ class AlignedBuffer {
   struct Free {
     void operator()(std::uint8_t *p) const { std::free(p); }
   };
-  // aligned_alloc wants a size that is a multiple of the alignment.
-  static std::size_t RoundUp(std::size_t size) {
-    const std::size_t n = size == 0 ? 1 : size;
-    return (n + kAlignment - 1) / kAlignment * kAlignment;
-  }
 
   std::unique_ptr<std::uint8_t, Free> data_;
   std::size_t size_ = 0;

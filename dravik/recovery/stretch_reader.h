@@ -41,7 +41,7 @@ enum class FailedBlockReading {
 
 struct Stretch {
   // Every block handed out is filled first: the reader zeroes what did not arrive.
-  AlignedBuffer buffer{kStretchBytes, AlignedBuffer::Start::kUnset};
+  AlignedBuffer buffer{kStretchBytes, AlignedBuffer::Start::kUnset, AlignedBuffer::Pages::kLarge};
   std::uint64_t firstSector = 0;
   int count = 0;  // blocks filled
   struct BlockRead {
