@@ -7,17 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dravik/disk/message_pump.h"
 #include "dravik/recovery/read_pipeline.h"
 #include "platform/raw_device.h"
-
-namespace {
-
-struct NoWindow final : orlamo::MessagePump {
-  void PumpOneMessage() override {}
-};
-
-}  // namespace
+#include "tests/support/no_pump.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -30,7 +22,7 @@ int main(int argc, char **argv) {
                  opened.error != 0 ? std::strerror(opened.error) : "not a disk");
     return 1;
   }
-  NoWindow window;
+  orlamo::testing::NoPump window;
   orlamo::ReadPipeline pipeline(opened.device.get(), {}, window, orlamo::ReadPipeline::Stage::kRawOnly);
   std::uint64_t bytes = 0;
   std::uint64_t failed = 0;

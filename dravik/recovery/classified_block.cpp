@@ -20,14 +20,6 @@ void ClassifiedBlock::Copy(Kind kind, const std::uint8_t *bytes, std::int32_t le
   rewritten.insert(rewritten.end(), bytes, bytes + length);
 }
 
-std::vector<std::uint8_t> ClassifiedBlock::BytesOf(Kind kind) const {
-  std::vector<std::uint8_t> bytes;
-  for (const Piece &piece : pieces) {
-    if (piece.kind == kind) bytes.insert(bytes.end(), Bytes(piece), Bytes(piece) + piece.length);
-  }
-  return bytes;
-}
-
 void ClassifyBlock(const std::uint8_t *block, std::uint32_t sectors, SectorClassifier &classifier,
                    ClassifiedBlock &out) {
   out.Clear();

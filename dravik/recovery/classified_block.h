@@ -36,8 +36,6 @@ struct ClassifiedBlock {
   const std::uint8_t *Bytes(const Piece &piece) const {
     return piece.inBlock != nullptr ? piece.inBlock : rewritten.data() + piece.rewrittenAt;
   }
-  // All kept bytes of one kind, in order.
-  std::vector<std::uint8_t> BytesOf(Kind kind) const;
 };
 
 // Classifies `sectors` sectors of `block` and keeps what they give; the

@@ -19,10 +19,19 @@
 namespace orlamo::testing {
 namespace {
 
+// All kept bytes of one kind, in order.
+std::vector<std::uint8_t> BytesOf(const ClassifiedBlock &block, ClassifiedBlock::Kind kind) {
+  std::vector<std::uint8_t> bytes;
+  for (const ClassifiedBlock::Piece &piece : block.pieces) {
+    if (piece.kind == kind) bytes.insert(bytes.end(), block.Bytes(piece), block.Bytes(piece) + piece.length);
+  }
+  return bytes;
+}
+
 bool SameBlock(const ClassifiedBlock &a, const ClassifiedBlock &b) {
   using Kind = ClassifiedBlock::Kind;
-  if (a.pieces.size() != b.pieces.size() || a.BytesOf(Kind::kText) != b.BytesOf(Kind::kText) ||
-      a.BytesOf(Kind::kDocument) != b.BytesOf(Kind::kDocument))
+  if (a.pieces.size() != b.pieces.size() || BytesOf(a, Kind::kText) != BytesOf(b, Kind::kText) ||
+      BytesOf(a, Kind::kDocument) != BytesOf(b, Kind::kDocument))
     return false;
   for (std::size_t i = 0; i < a.pieces.size(); ++i)
     if (a.pieces[i].kind != b.pieces[i].kind || a.pieces[i].length != b.pieces[i].length) return false;
