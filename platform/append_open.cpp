@@ -20,8 +20,14 @@ AppendOpen Failed(int fd, int error) {
 
 AppendOpen OpenPrivateForAppend(const std::string &path) {
   // O_NONBLOCK so that a FIFO planted under the name cannot hang the open.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                        kPrivateMode);
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  // Most files a thorough pass opens are new: one it creates itself is a
+  // regular file, empty and private, so it needs no look. A link or any
+  // other thing under the name makes this open fail with EEXIST.
+  const int created = ::open(path.c_str(), kFlags | O_EXCL, kPrivateMode);
+  if (created >= 0) return {created, 0, 0};
+  if (errno != EEXIST) return Failed(-1, errno);
+  const int fd = ::open(path.c_str(), kFlags, kPrivateMode);
   if (fd < 0) return Failed(-1, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Failed(fd, errno);

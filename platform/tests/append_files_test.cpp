@@ -42,6 +42,15 @@ TEST(AppendOpenTest, KeepsWhatIsThereAndRefusesWhatIsNoFile) {
   EXPECT_EQ(ReadFileBytes(earlier), "first pass\nsecond pass\n");
   EXPECT_EQ(ModeOf(earlier), 0600u);
 
+  // A new file is private whatever the umask lets through.
+  const mode_t umask = ::umask(0);
+  PrivateFile created;
+  const bool opened = created.OpenToAppend(dir.File("new.txt"));
+  ::umask(umask);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(created.SizeAtOpen(), 0u);
+  EXPECT_EQ(ModeOf(dir.File("new.txt")), 0600u);
+
   ASSERT_EQ(::symlink(earlier.c_str(), dir.File("link").c_str()), 0);
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
   struct Case {
