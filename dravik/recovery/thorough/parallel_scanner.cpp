@@ -1,21 +1,16 @@
 #include "dravik/recovery/thorough/parallel_scanner.h"
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 #include <utility>
 
+#include "dravik/recovery/thorough/quiet_point.h"
 #include "dravik/recovery/thorough/structure_sector.h"
 
 namespace orlamo::thorough {
 namespace {
 
 constexpr unsigned kMostLanes = 4;
-
-bool AllZero(const std::uint8_t *bytes) {
-  static constexpr std::uint8_t kZeros[kSectorBytes] = {};
-  return std::memcmp(bytes, kZeros, kSectorBytes) == 0;
-}
 
 }  // namespace
 
@@ -56,15 +51,15 @@ void ParallelScanner::CutSegments() {
   }
 }
 
-// Where to cut pending_: the middle of its first sector of zeros (on the
-// disk's grid) from `least` bytes on; 0 for none yet.
+// Where to cut pending_: the first quiet point (on the disk's sector grid)
+// from `least` bytes on; 0 for none yet.
 std::size_t ParallelScanner::QuietCut() {
   const std::uint64_t from = pendingOffset_ + std::max(searched_, sizes_.least);
   std::uint64_t sector = (from + kSectorBytes - 1) / kSectorBytes * kSectorBytes;
   const std::uint64_t end = pendingOffset_ + pending_.size();
   for (; sector + kSectorBytes <= end; sector += kSectorBytes) {
     const std::size_t at = static_cast<std::size_t>(sector - pendingOffset_);
-    if (AllZero(pending_.data() + at)) return at + kSectorBytes / 2;
+    if (const std::size_t point = QuietPoint(pending_.data() + at); point != 0) return at + point;
   }
   searched_ = static_cast<std::size_t>(sector - pendingOffset_);
   return 0;

@@ -1,10 +1,9 @@
 #pragma once
 // The thorough scanner on several cores, with the same runs in the same
 // order as one ThoroughScanner fed the same bytes. The bytes are cut into
-// segments in the middle of a sector of zeros: no run and no rule reaches
-// across 256 NUL bytes, so a scanner that ends its runs there and one that
-// starts afresh there give what one scanner going on would. A segment with
-// no such sector is cut anyway and its lane goes on with the next one.
+// segments at quiet points (quiet_point.h), found in most sectors of zeros
+// or binary data. A segment with no quiet point (a long stretch of text)
+// is cut anyway and its lane goes on with the next one.
 // The runs are handed to the sink on the calling thread, in disk order.
 
 #include <condition_variable>
@@ -23,8 +22,8 @@ namespace orlamo::thorough {
 class ParallelScanner {
  public:
   struct Sizes {
-    // A segment is cut at the first sector of zeros past `least` bytes,
-    // and at `most` bytes when there is none.
+    // A segment is cut at the first quiet point past `least` bytes, and
+    // at `most` bytes when there is none.
     std::size_t least = std::size_t{1} << 20;
     std::size_t most = std::size_t{2} << 20;
   };
@@ -65,7 +64,7 @@ class ParallelScanner {
 
   std::vector<std::uint8_t> pending_;  // bytes in no segment yet, from pendingOffset_ on
   std::uint64_t pendingOffset_ = 0;
-  std::size_t searched_ = 0;           // how far pending_ was looked through for a sector of zeros
+  std::size_t searched_ = 0;           // how far pending_ was looked through for a quiet point
   bool chainOpen_ = false;             // the last segment left its runs open on lane_
   std::size_t lane_ = 0;
 };

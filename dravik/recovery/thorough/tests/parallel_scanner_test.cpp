@@ -105,14 +105,72 @@ std::string SectorMix(unsigned seed) {
   return disk;
 }
 
+// UTF-16 Cyrillic: its low bytes 10-12 and 16-1D and its high byte 04
+// are control bytes of no class, in threes, but every two of them side by
+// side make a unit.
+std::string Cyrillic(bool bigEndian) {
+  const char16_t text[] = u"\u0416\u0418\u0412\u0410 \u041D\u0418\u0412\u0410 \u0417\u041D\u0410\u0411\u0418 "
+                          u"\u0418\u0417\u0411\u0410, \u0416\u0418\u0412\u0418 \u0418 \u0411\u0418\u0412\u0410.\n";
+  std::string out;
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    const char lo = static_cast<char>(text[i] & 0xFF), hi = static_cast<char>(text[i] >> 8);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+// No sector of zeros at all, as on a full disk: segments are cut in binary
+// data, some of it mostly NUL bytes, beside text of every kind, boot
+// sectors and FAT directories right after text (a scanner given part of
+// one would read that part as text).
+std::string DenseMix(unsigned seed) {
+  std::mt19937 random(seed);
+  std::string directory = std::string("LETTER  TXT") + '\x20';
+  directory.resize(kSectorBytes, '\0');
+  const std::string kinds[] = {
+      Lines(7),
+      Wide(Lines(7), false),
+      Wide(Lines(7), true),
+      Cyrillic(false),
+      Cyrillic(true),
+      "Caf\xE9 \xE0 la gare, d\xE9j\xE0 vu.\r\n\x07Fin de la lettre.\x13\r\n",
+  };
+  std::string disk;
+  for (int sector = 0; sector < 600; ++sector) {
+    std::string bytes;
+    const unsigned kind = random() % 10;
+    if (kind < 6) {
+      while (bytes.size() < kSectorBytes) bytes += kinds[kind];
+    } else if (kind < 8) {
+      // Binary: random bytes, or mostly NULs.
+      for (std::size_t i = 0; i < kSectorBytes; ++i)
+        bytes += static_cast<char>(kind == 6 || random() % 4 == 0 ? random() & 0xFF : 0);
+      if (bytes.find_first_not_of('\0') == std::string::npos) bytes[0] = '\x01';
+    } else if (kind == 8) {
+      bytes = Lines(6);
+      bytes.resize(kSectorBytes);
+      bytes[510] = '\x55';
+      bytes[511] = '\xAA';
+      bytes[3] = '\x01';
+    } else {
+      disk += Lines(8).substr(0, kSectorBytes);
+      bytes = directory;
+    }
+    bytes.resize(kSectorBytes);
+    disk += bytes;
+  }
+  return disk;
+}
+
 struct Setting {
   unsigned lanes;
   ParallelScanner::Sizes sizes;
   std::size_t chunk;
 };
 
-// Small segments, so that every disk here is cut many times, at sectors
-// of zeros and without them; chunks that fall anywhere in a sector.
+// Small segments, so that every disk here is cut many times, at quiet
+// points and without them; chunks that fall anywhere in a sector.
 const Setting kSettings[] = {
     {1, {512, 1024}, 4096}, {2, {512, 1024}, 700},    {3, {1024, 4096}, 51200},
     {2, {4096, 8192}, 512}, {4, {512, 512}, 1}, {2, {1 << 20, 2 << 20}, 51200},
@@ -120,7 +178,8 @@ const Setting kSettings[] = {
 
 TEST(ParallelScanner, GivesTheRunsOfOneScanner) {
   const std::pair<const char *, std::string> disks[] = {
-      {"sector mix 1", SectorMix(1)}, {"sector mix 2", SectorMix(2)}, {"mixed runs", MixedDisk()}};
+      {"sector mix 1", SectorMix(1)}, {"sector mix 2", SectorMix(2)}, {"mixed runs", MixedDisk()},
+      {"no zeros 1", DenseMix(1)},     {"no zeros 2", DenseMix(2)}};
   for (const auto &[name, disk] : disks) {
     const auto reference = OneScanner(disk, InChunks(disk.size(), disk.size()));
     ASSERT_GT(reference.size(), 20u) << name;
