@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dravik/recovery/thorough/plain_tally.h"
+
 namespace orlamo::thorough {
 namespace {
 
@@ -14,49 +16,23 @@ bool AtMostPercent(std::uint32_t part, std::uint32_t whole, std::uint32_t percen
 }
 
 constexpr std::uint32_t kShortRun = 64;
+static_assert(kHeadCharacters <= kMostPlainTallied);
 
 }  // namespace
 
-// In three loops, two of which the compiler turns into vector code: the
-// counts of white space and letters, the non-space symbols gathered, and
-// the structure test over them.
 std::size_t KeepCounters::AddPlain(const std::uint8_t *bytes, std::size_t length) {
   const std::size_t take = std::min<std::size_t>(length, kHeadCharacters - characters_);
-  std::uint32_t whiteSpace = 0, letters = 0;
-  for (std::size_t k = 0; k < take; ++k) {
-    const std::uint8_t b = bytes[k];
-    whiteSpace += (b == ' ') | (b == '\t');
-    letters += static_cast<std::uint8_t>((b | 0x20) - 'a') < 26;
-  }
-  std::uint8_t symbols[kHeadCharacters];
-  std::size_t n = 0;
-  for (std::size_t k = 0; k < take; ++k) {
-    symbols[n] = bytes[k];
-    n += (bytes[k] != ' ') & (bytes[k] != '\t');
-  }
+  PlainTally tally;
+  tally.previous1 = previous1_;
+  tally.previous2 = previous2_;
+  TallyPlain(bytes, take, tally);
   characters_ += static_cast<std::uint32_t>(take);
-  whiteSpace_ += whiteSpace;
-  nonSpace_ += static_cast<std::uint32_t>(n);
-  letters_ += letters;
-  // The first two symbols look back at those before the stretch.
-  std::size_t i = 0;
-  for (; i < n && i < 2; ++i) {
-    const std::uint32_t symbol = symbols[i];
-    if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
-    previous2_ = previous1_;
-    previous1_ = symbol;
-  }
-  // Plain bytes are 09-7E: adding 1 cannot wrap.
-  std::uint32_t structure = 0;
-  for (; i < n; ++i) {
-    const std::uint8_t symbol = symbols[i];
-    structure += (symbol == symbols[i - 2]) | (symbol == symbols[i - 1] + 1) | (symbol == symbols[i - 2] + 1);
-  }
-  structure_ += structure;
-  if (n >= 2) {
-    previous2_ = symbols[n - 2];
-    previous1_ = symbols[n - 1];
-  }
+  whiteSpace_ += tally.whiteSpace;
+  letters_ += tally.letters;
+  nonSpace_ += tally.nonSpace;
+  structure_ += tally.structure;
+  previous1_ = tally.previous1;
+  previous2_ = tally.previous2;
   return take;
 }
 

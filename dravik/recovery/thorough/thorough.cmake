@@ -8,6 +8,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parallel_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_stretch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plain_tally.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quiet_point.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorded_runs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp

@@ -1,0 +1,48 @@
+#include "dravik/recovery/thorough/plain_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace orlamo::thorough {
+namespace {
+
+bool operator==(const PlainTally &a, const PlainTally &b) {
+  return a.whiteSpace == b.whiteSpace && a.letters == b.letters && a.nonSpace == b.nonSpace &&
+         a.structure == b.structure && a.previous1 == b.previous1 && a.previous2 == b.previous2;
+}
+
+// The compress way must tally as the portable one, which the keep
+// counters' tests hold to adding bytes one by one: every length around the
+// 64-byte steps up to a whole head, stretches of nothing but white space,
+// counting and repeating patterns, and symbols before the stretch or none.
+TEST(PlainTallyTest, CompressTalliesAsPortable) {
+  if (!PlainCompressSupported()) GTEST_SKIP() << "no AVX-512 byte compression on this processor";
+  std::mt19937 rng(5);
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \t.,;:!?-()~";
+  for (int round = 0; round < 2000; ++round) {
+    std::size_t length = rng() % 200;
+    if (round % 10 == 0) length = rng() % (kMostPlainTallied + 1);
+    if (round % 50 == 0) length = kMostPlainTallied;
+    const unsigned kind = rng() % 4;
+    std::string stretch;
+    for (std::size_t k = 0; k < length; ++k) {
+      if (kind == 0) stretch += alphabet[rng() % alphabet.size()];
+      if (kind == 1) stretch += static_cast<char>('a' + k % 3);
+      if (kind == 2) stretch += rng() % 2 ? ' ' : '\t';
+      if (kind == 3) stretch += static_cast<char>(0x20 + rng() % 0x5F);
+    }
+    PlainTally before;
+    if (rng() % 3 != 0) before.previous1 = 0x20 + rng() % 0x5F;
+    if (rng() % 3 != 0) before.previous2 = 0x20 + rng() % 0x5F;
+    PlainTally portable = before, compressed = before;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(stretch.data());
+    TallyPlainPortable(bytes, stretch.size(), portable);
+    TallyPlainCompress(bytes, stretch.size(), compressed);
+    ASSERT_TRUE(compressed == portable) << "round " << round << ", " << length << " bytes of kind " << kind;
+  }
+}
+
+}  // namespace
+}  // namespace orlamo::thorough
