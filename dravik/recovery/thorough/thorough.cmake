@@ -18,6 +18,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text8_marks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit_masks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wide_candidates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wide_run.cpp

@@ -201,6 +201,12 @@ void ThoroughScanner::ExamineUnits(bool final) {
       u = row > u ? row - 1 : u;
       if (u + 1 >= size) break;
     }
+    // Inside 16-bit text every unit steps an open stream: 64 at a time.
+    if (u + 65 <= size && candidates_.AnyActive()) {
+      candidates_.Step64(base_ + u, raw + u, UnitMasksOf64(raw + u));
+      u += 63;
+      continue;
+    }
     const std::uint8_t b0 = raw[u];
     const std::uint8_t b1 = raw[u + 1];
     const std::uint64_t abs = base_ + u;

@@ -1,6 +1,7 @@
 #include "dravik/recovery/thorough/wide_candidates.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/keep_counters.h"
@@ -61,6 +62,63 @@ void WideCandidates::Close(Stream &s) {
   }
   s.active = false;
   s.id = -1;
+}
+
+// Where Step would do more than count a unit: a stream opens for a row
+// that may reach 20 units, closes, or reaches 20 units or its head's end.
+// Between two such places the open streams take their units in bulk; at
+// each, Step itself runs. A row that ends within the block short of 20
+// units is passed over: Step would open and close it and leave nothing.
+void WideCandidates::Step64(std::uint64_t offset, const std::uint8_t *bytes, const UnitMasks &masks) {
+  const std::uint64_t evenOffsets = (offset & 1) ? 0xAAAAAAAAAAAAAAAAull : 0x5555555555555555ull;
+  unsigned j = 0;
+  while (j < 64) {
+    const std::uint64_t from = ~std::uint64_t{0} << j;
+    unsigned next = 64;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::uint64_t mine = ((k & 1) ? ~evenOffsets : evenOffsets) & from;
+      next = std::min(next, NextEvent(k, mine, masks));
+    }
+    const std::uint64_t before = next == 64 ? from : from & ((std::uint64_t{1} << next) - 1);
+    for (std::size_t k = 0; k < 4; ++k) {
+      Stream &s = streams_[k];
+      if (!s.active) continue;
+      const std::uint64_t units = ((k & 1) ? ~evenOffsets : evenOffsets) & before;
+      if (s.units < kHeadCharacters) {
+        s.spaces += static_cast<std::uint32_t>(std::popcount(units & masks.space[k >> 1]));
+        s.letters += static_cast<std::uint32_t>(std::popcount(units & masks.letter[k >> 1]));
+      }
+      s.units += static_cast<std::uint32_t>(std::popcount(units));
+    }
+    if (next == 64) return;
+    Step(offset + next, bytes[next], bytes[next + 1]);
+    j = next + 1;
+  }
+}
+
+// The first of `mine`, the stream's own positions from here on, where
+// stream `k` has an event; 64 for none.
+unsigned WideCandidates::NextEvent(std::size_t k, std::uint64_t mine, const UnitMasks &masks) const {
+  const Stream &s = streams_[k];
+  const std::uint64_t text = mine & masks.text[k >> 1];
+  const std::uint64_t breaks = mine & ~text;
+  if (!s.active) {
+    for (std::uint64_t rows = text; rows != 0;) {
+      const auto start = static_cast<unsigned>(std::countr_zero(rows));
+      const std::uint64_t end = breaks & (~std::uint64_t{0} << start);
+      if (end == 0) return start;
+      const auto stop = static_cast<unsigned>(std::countr_zero(end));
+      // The units lie two bytes apart.
+      if ((stop - start) / 2 >= kMinimumUnits) return start;
+      rows &= ~std::uint64_t{0} << stop;
+    }
+    return 64;
+  }
+  const unsigned close = breaks == 0 ? 64 : static_cast<unsigned>(std::countr_zero(breaks));
+  const std::uint32_t milestone = s.units < kMinimumUnits ? kMinimumUnits : kHeadCharacters;
+  if (mine == 0 || s.units >= milestone) return close;
+  const std::uint64_t at = std::countr_zero(mine) + 2 * std::uint64_t{milestone - s.units - 1};
+  return at < close ? static_cast<unsigned>(at) : close;
 }
 
 void WideCandidates::CloseAll() {

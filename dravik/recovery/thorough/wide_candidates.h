@@ -11,6 +11,7 @@
 #include "dravik/recovery/thorough/byte_classes.h"
 #include "dravik/recovery/thorough/keep_counters.h"
 #include "dravik/recovery/thorough/text_conversion.h"
+#include "dravik/recovery/thorough/unit_masks.h"
 
 namespace orlamo::thorough {
 
@@ -45,6 +46,9 @@ class WideCandidates {
 
   // The unit of each byte order that starts at `offset` with bytes b0, b1.
   void Step(std::uint64_t offset, std::uint8_t b0, std::uint8_t b1);
+  // Step for the 64 units that start at `offset` and on, `bytes` holding
+  // their 65 bytes and `masks` their masks: the same as 64 calls of Step.
+  void Step64(std::uint64_t offset, const std::uint8_t *bytes, const UnitMasks &masks);
   // True when a stretch at this parity is open: Step must see every unit.
   bool Active(std::uint64_t offset) const { return streams_[offset & 1].active || streams_[2 + (offset & 1)].active; }
   bool AnyActive() const { return streams_[0].active || streams_[1].active || streams_[2].active || streams_[3].active; }
@@ -57,6 +61,8 @@ class WideCandidates {
   // before `decidable` are looked at; they must be decidable.
   std::optional<Owned> NextOwned(std::uint64_t from, std::uint64_t decidable);
   const Candidate &At(std::uint64_t id) const { return candidates_[static_cast<std::size_t>(id - firstId_)]; }
+  // One past the last candidate's id.
+  std::uint64_t EndId() const { return firstId_ + candidates_.size(); }
   // Decides, in order, every candidate that starts before `decidable`.
   void DecideBefore(std::uint64_t decidable);
   // Forgets decided candidates that ended well before `offset`.
@@ -73,6 +79,7 @@ class WideCandidates {
   };
 
   void Extend(Stream &s, std::uint64_t offset, std::uint16_t unit, bool bigEndian);
+  unsigned NextEvent(std::size_t stream, std::uint64_t mine, const UnitMasks &masks) const;
   // A stream that just reached 20 units or its head's end.
   void Milestone(Stream &s, bool bigEndian);
   void Close(Stream &s);
