@@ -2,6 +2,7 @@
 # and benchmarks can link them without the passes.
 add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/byte_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/class_lookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hopeless_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dravik/recovery/thorough/byte_classes.h"
+#include "dravik/recovery/thorough/class_lookup.h"
 #include "dravik/recovery/thorough/hopeless_pieces.h"
 #include "dravik/recovery/thorough/plain_stretch.h"
 #include "dravik/recovery/thorough/text8_marks.h"
@@ -49,15 +50,6 @@ std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E
 
 // The high bit of each byte in 80-BF: high bit set, the next one clear.
 std::uint64_t ContinuationBits(std::uint64_t w) { return w & ~(w << 1) & kHighBits; }
-
-// One table lookup per byte, kept scalar: GCC's vector code can only
-// gather the lookups through the stack, and measured a third slower.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-tree-vectorize")))
-#endif
-void LookUpClasses(const std::uint8_t *raw, std::uint8_t *classes, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) classes[i] = kFirstClasses[raw[i]];
-}
 
 }  // namespace
 
@@ -162,7 +154,7 @@ void ThoroughScanner::Classify(bool final) {
 void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
   const std::uint8_t *raw = raw_.data();
   std::uint8_t *classes = classes_.data();
-  LookUpClasses(raw + from, classes + from, stop - from);
+  LookUpFirstClasses(raw + from, classes + from, stop - from);
   // The tail of a sequence begun before `from`.
   for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
   const std::size_t size = raw_.size();
