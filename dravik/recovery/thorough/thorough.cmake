@@ -21,6 +21,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/thorough_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit_masks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unit_rows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf8_leads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wide_candidates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wide_run.cpp
 )

@@ -11,6 +11,8 @@
 #include "dravik/recovery/thorough/plain_stretch.h"
 #include "dravik/recovery/thorough/text8_marks.h"
 #include "dravik/recovery/thorough/unit_rows.h"
+#include "dravik/recovery/thorough/utf8_leads.h"
+#include "dravik/recovery/thorough/word_load.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -29,27 +31,9 @@ constexpr std::uint64_t kSnapBytes = 32;
 // Plain 16-bit units handed to the run in one call, at most.
 constexpr std::size_t kPlainUnitsAtOnce = 512;
 
-
 constexpr std::uint8_t kInUtf8Sequence(std::uint8_t c) {
   return static_cast<std::uint8_t>((c & ~kForeign) | kU8 | kOk | kT8);
 }
-
-std::uint64_t Word(const std::uint8_t *at) {
-  std::uint64_t w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-
-// The high bit of each byte of C2 or above: adding 3E to the low seven
-// bits carries into the high bit exactly from 42 on, and never into the
-// next byte.
-std::uint64_t PossibleLeads(std::uint64_t w) { return ((w & kLowBits) + 0x3E3E3E3E3E3E3E3Eull) & w & kHighBits; }
-
-// The high bit of each byte in 80-BF: high bit set, the next one clear.
-std::uint64_t ContinuationBits(std::uint64_t w) { return w & ~(w << 1) & kHighBits; }
 
 }  // namespace
 
@@ -159,11 +143,9 @@ void ThoroughScanner::ClassifyBytes(std::size_t from, std::size_t stop) {
   for (std::size_t i = from; i < std::min(utf8Until_, stop); ++i) classes[i] = kInUtf8Sequence(classes[i]);
   const std::size_t size = raw_.size();
   std::size_t at = from;
-  // A lead needs a continuation byte after it: the word one byte on tells.
-  for (; at + 8 <= stop && at + 9 <= size; at += 8) {
-    const std::uint64_t leads = PossibleLeads(Word(raw + at)) & ContinuationBits(Word(raw + at + 1));
-    for (std::uint64_t left = leads; left != 0; left &= left - 1)
-      MarkUtf8Sequence(at + static_cast<std::size_t>(std::countr_zero(left)) / 8, stop, size);
+  for (; at + 64 <= stop && at + 65 <= size; at += 64) {
+    for (std::uint64_t left = Utf8Leads64(raw + at); left != 0; left &= left - 1)
+      MarkUtf8Sequence(at + static_cast<std::size_t>(std::countr_zero(left)), stop, size);
   }
   for (; at < stop; ++at)
     if (raw[at] >= 0xC2) MarkUtf8Sequence(at, stop, size);
@@ -340,7 +322,7 @@ void ThoroughScanner::SettlePlain(std::size_t from, std::size_t to) {
       // Between pieces only a text byte matters; a piece that cannot pass
       // the keep tests is stepped over whole.
       constexpr std::uint64_t kT8Bits = 0x0101010101010101ull * kT8;
-      while (j + 8 <= to && (Word(classes_.data() + j) & kT8Bits) == 0) j += 8;
+      while (j + 8 <= to && (LoadWord(classes_.data() + j) & kT8Bits) == 0) j += 8;
       while (j < to && !(classes_[j] & kT8)) ++j;
       if (j == to) break;
       j = SkipHopelessPieces(raw_.data(), classes_.data(), j, to);
