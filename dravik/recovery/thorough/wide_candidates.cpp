@@ -131,13 +131,16 @@ void WideCandidates::Clear() {
   firstId_ += candidates_.size();
   candidates_.clear();
   decided_ = 0;
+  overForWins_ = overForOwned_ = 0;
 }
 
 bool WideCandidates::Wins(std::uint64_t id) {
   Candidate &c = Mutable(id);
   if (c.verdict >= 0) return c.verdict == 1;
   bool wins = true;
-  for (const Candidate &d : candidates_) {
+  SkipEnded(overForWins_, c.start);
+  for (std::size_t i = overForWins_; i < candidates_.size(); ++i) {
+    const Candidate &d = candidates_[i];
     if (d.start >= c.start + kRivalReach) break;
     if (&d == &c || !Overlap(c, d)) continue;
     if (!Beats(c, d)) {
@@ -159,7 +162,8 @@ void WideCandidates::DecideBefore(std::uint64_t decidable) {
 std::optional<WideCandidates::Owned> WideCandidates::NextOwned(std::uint64_t from, std::uint64_t decidable) {
   DecideBefore(decidable);
   std::optional<Owned> best;
-  for (std::size_t i = 0; i < candidates_.size(); ++i) {
+  SkipEnded(overForOwned_, from);
+  for (std::size_t i = overForOwned_; i < candidates_.size(); ++i) {
     const Candidate &c = candidates_[i];
     if (c.start >= decidable) break;
     if (best && c.start > best->entry) break;
@@ -173,6 +177,10 @@ std::optional<WideCandidates::Owned> WideCandidates::NextOwned(std::uint64_t fro
   return best;
 }
 
+void WideCandidates::SkipEnded(std::size_t &cursor, std::uint64_t offset) const {
+  while (cursor < candidates_.size() && candidates_[cursor].end != kOpen && candidates_[cursor].end <= offset) ++cursor;
+}
+
 void WideCandidates::DropBefore(std::uint64_t offset) {
   // The streams point at candidates by id, so only whole ones leave the front.
   while (!candidates_.empty() && candidates_.front().end != kOpen && candidates_.front().end <= offset &&
@@ -181,6 +189,8 @@ void WideCandidates::DropBefore(std::uint64_t offset) {
     candidates_.pop_front();
     ++firstId_;
     --decided_;
+    overForWins_ -= overForWins_ > 0 ? 1 : 0;
+    overForOwned_ -= overForOwned_ > 0 ? 1 : 0;
   }
 }
 

@@ -85,12 +85,19 @@ class WideCandidates {
   void Close(Stream &s);
   void Publish(const Stream &s);
   bool Wins(std::uint64_t id);
+  // Moves `cursor` past the candidates that ended by `offset`.
+  void SkipEnded(std::size_t &cursor, std::uint64_t offset) const;
   Candidate &Mutable(std::uint64_t id) { return candidates_[static_cast<std::size_t>(id - firstId_)]; }
 
   Stream streams_[4];  // little-endian even, odd; big-endian even, odd
   std::deque<Candidate> candidates_;  // in order of their start
   std::uint64_t firstId_ = 0;
   std::size_t decided_ = 0;  // candidates at the front that have a verdict
+  // Candidates before these ended before the one decided last started, or
+  // before the place NextOwned was last asked about: both only move on,
+  // so none of those can matter again.
+  std::size_t overForWins_ = 0;
+  std::size_t overForOwned_ = 0;
 };
 
 // Inline: Step is called for every unit of 16-bit text and the bytes near it.
