@@ -13,6 +13,11 @@ inline bool IsPlainByte(std::uint8_t b) { return b == '\t' || (b >= 0x20 && b <=
 
 // How many of the first `length` bytes are plain before the first that is not.
 std::size_t PlainStretch(const std::uint8_t *bytes, std::size_t length);
+// The same two ways: eight bytes at a time in plain words, and 64 at a time
+// with AVX-512 (only where PlainStretchAvx512Supported()).
+std::size_t PlainStretchPortable(const std::uint8_t *bytes, std::size_t length);
+std::size_t PlainStretchAvx512(const std::uint8_t *bytes, std::size_t length);
+bool PlainStretchAvx512Supported();
 
 // The same for 16-bit units: how many of the first `units` units from
 // `bytes` on (two bytes each, in the given order) have high byte 00 and a

@@ -70,12 +70,71 @@ __mmask64 FirstBytes(std::size_t count) { return count >= 64 ? ~__mmask64{0} : (
 
 }  // namespace
 
+// The previous symbol as a byte the structure test can compare: none, or
+// one of a 16-bit run past FF, becomes F0, which no plain symbol equals,
+// nor follows.
+std::uint8_t AsByte(std::uint32_t symbol) { return symbol > 0xFF ? 0xF0 : static_cast<std::uint8_t>(symbol); }
+
+struct ShiftIndexes {
+  alignas(64) std::uint8_t back1[64];
+  alignas(64) std::uint8_t back2[64];
+};
+
+// Lane i takes lane i-1 (i-2) of the symbols; the first lanes take the
+// symbols before the stretch, held in lanes 62 and 63 of the second table.
+constexpr ShiftIndexes MakeShiftIndexes() {
+  ShiftIndexes x{};
+  for (int i = 0; i < 64; ++i) {
+    x.back1[i] = static_cast<std::uint8_t>(i >= 1 ? i - 1 : 127);
+    x.back2[i] = static_cast<std::uint8_t>(i >= 2 ? i - 2 : 126 + i);
+  }
+  return x;
+}
+constexpr ShiftIndexes kShift = MakeShiftIndexes();
+
+// A stretch of at most 64 bytes, the common one (a line's words), without
+// going through memory: the symbols packed in a register and compared with
+// themselves shifted by one and two lanes.
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")]] void TallyShort(const std::uint8_t *bytes,
+                                                                                     std::size_t length,
+                                                                                     PlainTally &t) {
+  const __mmask64 in = FirstBytes(length);
+  const __m512i v = _mm512_maskz_loadu_epi8(in, bytes);
+  const __mmask64 white =
+      (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\t'))) & in;
+  const __m512i folded = _mm512_sub_epi8(_mm512_or_si512(v, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('a'));
+  t.whiteSpace += static_cast<std::uint32_t>(__builtin_popcountll(white));
+  t.letters += static_cast<std::uint32_t>(__builtin_popcountll(_mm512_cmplt_epu8_mask(folded, _mm512_set1_epi8(26))));
+  const __mmask64 keep = in & ~white;
+  const auto n = static_cast<std::size_t>(__builtin_popcountll(keep));
+  t.nonSpace += static_cast<std::uint32_t>(n);
+  const __m512i symbols = _mm512_maskz_compress_epi8(keep, v);
+  const __m512i before = _mm512_mask_set1_epi8(_mm512_set1_epi8(static_cast<char>(AsByte(t.previous1))),
+                                               __mmask64{1} << 62, static_cast<char>(AsByte(t.previous2)));
+  const __m512i back1 = _mm512_permutex2var_epi8(symbols, _mm512_load_si512(kShift.back1), before);
+  const __m512i back2 = _mm512_permutex2var_epi8(symbols, _mm512_load_si512(kShift.back2), before);
+  const __m512i one = _mm512_set1_epi8(1);
+  const __mmask64 hits = _mm512_cmpeq_epi8_mask(symbols, back2) |
+                         _mm512_cmpeq_epi8_mask(symbols, _mm512_add_epi8(back1, one)) |
+                         _mm512_cmpeq_epi8_mask(symbols, _mm512_add_epi8(back2, one));
+  t.structure += static_cast<std::uint32_t>(__builtin_popcountll(hits & FirstBytes(n)));
+  alignas(64) std::uint8_t packed[64];
+  _mm512_store_si512(packed, symbols);
+  if (n == 1) t.previous2 = t.previous1;
+  if (n >= 1) t.previous1 = packed[n - 1];
+  if (n >= 2) t.previous2 = packed[n - 2];
+}
+
 // 64 bytes at a time: spaces and letters from compares, the non-space
 // symbols packed down with one compress, the structure test on the
 // symbols beside themselves shifted by one and two.
-[[gnu::target("avx512f,avx512bw,avx512vbmi2,popcnt")]] void TallyPlainCompress(const std::uint8_t *bytes,
+[[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")]] void TallyPlainCompress(const std::uint8_t *bytes,
                                                                                        std::size_t length,
                                                                                        PlainTally &t) {
+  if (length <= 64) {
+    TallyShort(bytes, length, t);
+    return;
+  }
   // Each compress stores 64 bytes at the cursor.
   alignas(64) std::uint8_t symbols[kMostPlainTallied + 64];
   const __m512i space = _mm512_set1_epi8(' '), tab = _mm512_set1_epi8('\t');
@@ -110,7 +169,7 @@ __mmask64 FirstBytes(std::size_t count) { return count >= 64 ? ~__mmask64{0} : (
 bool PlainCompressSupported() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi2");
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
 }
 #else
 void TallyPlainCompress(const std::uint8_t *bytes, std::size_t length, PlainTally &tally) {

@@ -47,18 +47,25 @@ TEST(PlainStretchTest, EndsAtTheFirstByteThatIsNotPlain) {
   }
 }
 
+// Both ways, over stretches that end in every place of a word and of a
+// 64-byte step.
 TEST(PlainStretchTest, AgreesWithTheByteRuleOnRandomInput) {
+  std::vector<std::size_t (*)(const std::uint8_t *, std::size_t)> ways = {PlainStretchPortable};
+  if (PlainStretchAvx512Supported()) ways.push_back(PlainStretchAvx512);
   std::mt19937 rng(1234);
   // Mostly printable bytes so that long stretches occur, with every byte
   // value showing up now and then.
-  std::uniform_int_distribution<int> printable(0x20, 0x7E), any(0, 255), pick(0, 15);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E), any(0, 255), pick(0, 255);
   for (int round = 0; round < 2000; ++round) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(round % 97));
-    for (std::uint8_t &b : bytes) b = static_cast<std::uint8_t>(pick(rng) == 0 ? any(rng) : printable(rng));
-    for (std::size_t start = 0; start < bytes.size(); start += 5) {
-      const std::size_t length = bytes.size() - start;
-      ASSERT_EQ(PlainStretch(bytes.data() + start, length), SimpleStretch(bytes.data() + start, length))
-          << "round " << round << " start " << start;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(round % 300));
+    const int rarity = round % 3 == 0 ? 255 : 15;
+    for (std::uint8_t &b : bytes) b = static_cast<std::uint8_t>(pick(rng) % (rarity + 1) == 0 ? any(rng) : printable(rng));
+    for (auto way : ways) {
+      for (std::size_t start = 0; start < bytes.size(); start += 5) {
+        const std::size_t length = bytes.size() - start;
+        ASSERT_EQ(way(bytes.data() + start, length), SimpleStretch(bytes.data() + start, length))
+            << "round " << round << " start " << start;
+      }
     }
   }
 }

@@ -16,7 +16,7 @@ bool operator==(const PlainTally &a, const PlainTally &b) {
 // The compress way must tally as the portable one, which the keep
 // counters' tests hold to adding bytes one by one: every length around the
 // 64-byte steps up to a whole head, stretches of nothing but white space,
-// counting and repeating patterns, and symbols before the stretch or none.
+// counting and repeating patterns, and every kind of symbol before it.
 TEST(PlainTallyTest, CompressTalliesAsPortable) {
   if (!PlainCompressSupported()) GTEST_SKIP() << "no AVX-512 byte compression on this processor";
   std::mt19937 rng(5);
@@ -33,9 +33,12 @@ TEST(PlainTallyTest, CompressTalliesAsPortable) {
       if (kind == 2) stretch += rng() % 2 ? ' ' : '\t';
       if (kind == 3) stretch += static_cast<char>(0x20 + rng() % 0x5F);
     }
+    // None, a plain symbol, or one of a 16-bit run's: a high one, or one
+    // past FF.
+    const std::uint32_t previous[] = {~0u, 0x20u + rng() % 0x5F, 0xFFu, 0x0416u, 0x7Du};
     PlainTally before;
-    if (rng() % 3 != 0) before.previous1 = 0x20 + rng() % 0x5F;
-    if (rng() % 3 != 0) before.previous2 = 0x20 + rng() % 0x5F;
+    before.previous1 = previous[rng() % 5];
+    before.previous2 = previous[rng() % 5];
     PlainTally portable = before, compressed = before;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(stretch.data());
     TallyPlainPortable(bytes, stretch.size(), portable);
