@@ -1,42 +1,37 @@
 #include "dravik/recovery/thorough/run_writer.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cinttypes>
-#include <cstdio>
 
 #include "dravik/recovery/thorough/index_start.h"
 #include "platform/append_open.h"
-#include "platform/file_copy.h"
 
 namespace orlamo::thorough {
 namespace {
 
 // Runs shorter than this share one file.
 constexpr std::size_t kOwnFileBytes = 1024;
+// Runs up to this size are held whole for the file threads; longer ones
+// are written as they come.
+constexpr std::size_t kWholeRunBytes = 256 * 1024;
+constexpr unsigned kFileThreads = 2;
+// Whole runs under way at most, and their bytes.
+constexpr std::size_t kMostPendingRuns = 512;
+constexpr std::size_t kMostPendingBytes = 16 * 1024 * 1024;
 constexpr std::size_t kIndexFlushBytes = 64 * 1024;
 constexpr std::size_t kSmallFlushBytes = 64 * 1024;
 
-std::string GigabyteFolder(std::uint64_t offset) {
-  char name[32];
-  std::snprintf(name, sizeof name, "g%04" PRIu64, offset >> 30);
-  return name;
-}
-
 }  // namespace
 
-std::string RunFileName(std::uint64_t offset, RunEncoding encoding) {
-  char name[64];
-  std::snprintf(name, sizeof name, "O%012" PRIx64 "-", offset);
-  return std::string(kTextFolderName) + "/" + GigabyteFolder(offset) + "/" + name + std::string(EncodingName(encoding)) +
-         ".txt";
-}
-
+// The runs before the one that failed are listed first: their files may
+// be being written still.
 bool RunWriter::Fail(const std::string &path, int error) {
+  if (failed_) return false;
+  if (!listing_) ListRows(0);
   if (!failed_) {
     failed_ = true;
     failedPath_ = path;
     failedError_ = error;
+    if (jobs_) jobs_->Cancel();
   }
   return false;
 }
@@ -64,7 +59,9 @@ bool RunWriter::Open() {
   if (!small_.OpenToAppend(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
   smallSize_ = small_.SizeAtOpen();
   indexBuffer_ = IndexLead(start);
-  return FlushIndex();
+  if (!FlushIndex()) return false;
+  jobs_ = std::make_unique<RunFileJobs>(kFileThreads);
+  return true;
 }
 
 void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
@@ -74,15 +71,17 @@ void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
   head_.clear();
 }
 
+bool RunWriter::MakeFolderFor(std::uint64_t offset) {
+  // Runs come in disk order: each GiB's folder is made once.
+  if (madeFolder_ == offset >> 30) return true;
+  const std::string folder = folder_ + RunFolderName(offset);
+  if (const int error = CreatePrivateFolder(folder)) return Fail(folder, error);
+  madeFolder_ = offset >> 30;
+  return true;
+}
+
 void RunWriter::OpenRunFile() {
-  if (madeFolder_ != runOffset_ >> 30) {
-    const std::string folder = folder_ + kTextFolderName + "/" + GigabyteFolder(runOffset_);
-    if (const int error = CreatePrivateFolder(folder)) {
-      Fail(folder, error);
-      return;
-    }
-    madeFolder_ = runOffset_ >> 30;
-  }
+  if (!MakeFolderFor(runOffset_)) return;
   runName_ = RunFileName(runOffset_, runEncoding_);
   if (!runFile_.OpenToAppend(folder_ + runName_)) Fail(folder_ + runName_, runFile_.Error());
   runFileOffset_ = runFile_.SizeAtOpen();
@@ -92,7 +91,7 @@ void RunWriter::RunBytes(std::string_view bytes) {
   if (failed_) return;
   if (runName_.empty()) {
     head_.append(bytes);
-    if (head_.size() < kOwnFileBytes) return;
+    if (head_.size() < kWholeRunBytes) return;
     OpenRunFile();
     if (failed_) return;
     bytes = head_;
@@ -103,36 +102,63 @@ void RunWriter::RunBytes(std::string_view bytes) {
 
 void RunWriter::RunEnded(const RunSummary &summary) {
   if (failed_) return;
-  ++runs_;
-  bytesOut_ += summary.bytesOut;
-  if (runName_.empty()) {
+  if (!runName_.empty()) {
+    if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
+    const RunPlace place = SettleRunFile(folder_, runName_, runFileOffset_, RunFileName(summary.offset, summary.encoding));
+    rows_.push_back({summary, false, place, true});
+    runName_.clear();
+  } else if (head_.size() < kOwnFileBytes) {
     smallBuffer_ += head_;
-    AppendIndexLine(summary, kSmallRunsName, smallSize_);
+    rows_.push_back({summary, false, {kSmallRunsName, smallSize_}, false});
     smallSize_ += head_.size();
-    head_.clear();
     if (smallBuffer_.size() >= kSmallFlushBytes) FlushSmallRuns();
-    return;
+  } else if (MakeFolderFor(runOffset_)) {
+    WriteWholeRunOf(summary);
   }
-  ++runFiles_;
-  if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
-  const std::pair<std::string, std::uint64_t> place = SettleRunFile(summary);
-  AppendIndexLine(summary, place.first, place.second);
-  runName_.clear();
+  head_.clear();
+  ListRows(kMostPendingRuns);
 }
 
-// The head chose the file's name; a later byte may have changed the
-// encoding. A file that holds this run alone takes the true name, and when
-// an earlier pass's file has it, the run moves to its end. Where that
-// fails the run stays where it is: the index's enc column tells the truth.
-std::pair<std::string, std::uint64_t> RunWriter::SettleRunFile(const RunSummary &summary) {
-  const std::string finalName = RunFileName(summary.offset, summary.encoding);
-  if (finalName == runName_ || runFileOffset_ != 0) return {runName_, runFileOffset_};
-  const int error = RenameWithoutReplacing(folder_ + runName_, folder_ + finalName);
-  if (error == 0) return {finalName, 0};
-  if (error != EEXIST) return {runName_, 0};
-  const FileMoveResult moved = MoveToEndOf(folder_ + runName_, folder_ + finalName);
-  if (moved.error != 0) return {runName_, 0};
-  return {finalName, moved.offset};
+void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
+  WholeRun run{folder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)};
+  if (jobs_) {
+    jobs_->Submit(std::move(run));
+    rows_.push_back({summary, true, {}, true});
+    return;
+  }
+  const WholeRunWritten written = WriteWholeRun(run);
+  if (!written.failedPath.empty()) {
+    Fail(written.failedPath, written.error);
+    return;
+  }
+  rows_.push_back({summary, false, written.place, true});
+}
+
+// Lists the ended runs whose place is known, in disk order; waits for the
+// file threads while more than `mostPending` runs or too many bytes are
+// under way.
+void RunWriter::ListRows(std::size_t mostPending) {
+  listing_ = true;
+  while (!rows_.empty()) {
+    Row &row = rows_.front();
+    if (row.whole) {
+      const bool wait = jobs_->Pending() > mostPending || jobs_->PendingBytes() > kMostPendingBytes;
+      std::optional<WholeRunWritten> written = wait ? jobs_->TakeNext() : jobs_->TakeDone();
+      if (!written) break;
+      if (!written->failedPath.empty()) Fail(written->failedPath, written->error);
+      row.place = std::move(written->place);
+    }
+    if (!failed_) List(row);
+    rows_.pop_front();
+  }
+  listing_ = false;
+}
+
+void RunWriter::List(const Row &row) {
+  ++runs_;
+  bytesOut_ += row.summary.bytesOut;
+  if (row.ownFile) ++runFiles_;
+  AppendIndexLine(row.summary, row.place.file, row.place.fileOffset);
 }
 
 void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, std::uint64_t fileOffset) {
@@ -178,9 +204,12 @@ bool RunWriter::FlushIndex() {
 }
 
 bool RunWriter::Close() {
-  if (!failed_) FlushIndex();
+  ListRows(0);
+  // After a failure too: the runs listed before it were written.
+  FlushIndex();
   if (!small_.Close()) Fail(folder_ + kSmallRunsName, small_.Error());
   runFile_.Close();
+  jobs_.reset();
   // Last: closing the index lets the next pass in.
   index_.reset();
   return !failed_;

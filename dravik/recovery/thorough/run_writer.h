@@ -2,6 +2,8 @@
 // Writes kept runs under a destination folder: a run of at least 1 KiB to
 // its own file text/gNNNN/O<offset>-<enc>.txt (one folder per GiB of disk),
 // shorter ones to text/small-runs.txt, and a line per run to index.tsv.
+// Runs up to 256 KiB are held whole and their files written by threads of
+// their own (RunFileJobs); the index lines follow in disk order.
 // Every file is appended to, so a later pass into the same folder keeps
 // what earlier ones wrote and each index row's file_offset stays true.
 // The index is held locked for the whole pass: one thorough pass per
@@ -9,10 +11,13 @@
 // Failed() and shows it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "dravik/recovery/thorough/run_file_jobs.h"
+#include "dravik/recovery/thorough/run_files.h"
 #include "dravik/recovery/thorough/run_sink.h"
 #include "platform/output_file.h"
 #include "platform/private_file.h"
@@ -24,9 +29,6 @@ inline constexpr const char *kTextFolderName = "text";
 inline constexpr const char *kSmallRunsName = "text/small-runs.txt";
 inline constexpr const char *kIndexHeader =
     "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n";
-
-// The name of a run's own file, relative to the destination.
-std::string RunFileName(std::uint64_t offset, RunEncoding encoding);
 
 class RunWriter final : public RunSink {
  public:
@@ -46,7 +48,8 @@ class RunWriter final : public RunSink {
   // small-runs.txt. False when refused or failed.
   bool Open();
   Refusal Refused() const { return refused_; }
-  // Writes what is still buffered and closes the files.
+  // Waits for the runs' files, writes what is still buffered and closes
+  // the files.
   bool Close();
 
   void RunStarted(std::uint64_t offset, RunEncoding encoding) override;
@@ -58,13 +61,25 @@ class RunWriter final : public RunSink {
   const std::string &FailedPath() const { return failedPath_; }
   int FailedError() const { return failedError_; }
 
+  // Runs listed in the index so far.
   std::uint64_t Runs() const { return runs_; }
   std::uint64_t RunFiles() const { return runFiles_; }
   std::uint64_t BytesOut() const { return bytesOut_; }
 
  private:
+  // A run as the index will list it, once its place is known.
+  struct Row {
+    RunSummary summary;
+    bool whole = false;  // its file is being written by the file threads
+    RunPlace place;
+    bool ownFile = false;
+  };
+
+  bool MakeFolderFor(std::uint64_t offset);
   void OpenRunFile();
-  std::pair<std::string, std::uint64_t> SettleRunFile(const RunSummary &summary);
+  void WriteWholeRunOf(const RunSummary &summary);
+  void ListRows(std::size_t mostPending);
+  void List(const Row &row);
   bool Fail(const std::string &path, int error);
   void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
   void AppendField(std::uint64_t value);
@@ -85,10 +100,15 @@ class RunWriter final : public RunSink {
   // The GiB folder made last: runs come in disk order, so it is made once.
   std::uint64_t madeFolder_ = ~std::uint64_t{0};
 
+  std::unique_ptr<RunFileJobs> jobs_;
+  // Ended runs not yet in the index, in disk order.
+  std::deque<Row> rows_;
+  bool listing_ = false;
+
   PrivateFile runFile_;
-  std::string runName_;  // relative; empty while the run is short
+  std::string runName_;  // relative; empty while the run is held
   std::uint64_t runFileOffset_ = 0;  // where the run starts in its file
-  std::string head_;     // a run's first bytes, until it reaches 1 KiB
+  std::string head_;     // a run's bytes while it is held whole
   std::uint64_t runOffset_ = 0;
   RunEncoding runEncoding_ = RunEncoding::kAscii;
 

@@ -13,6 +13,8 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/quiet_point.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorded_runs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_assembler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_file_jobs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scan_lane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_sector.cpp

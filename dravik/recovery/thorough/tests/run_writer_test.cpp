@@ -135,6 +135,80 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
 // A destination used before: its files become private again and keep
 // what they held, and a link planted where a file goes is refused rather
 // than followed.
+// A disk of `count` runs of many sizes, each after a sector of zeros; and
+// its runs as a scanner gives them.
+std::string ManyRuns(int count) {
+  std::string disk;
+  for (int i = 0; i < count; ++i) {
+    disk.resize((disk.size() + 511) / 512 * 512 + 512, '\0');
+    // Short runs, runs of their own files, and now and then one longer
+    // than a run held whole.
+    disk += Lines(i % 37 == 20 ? 4100 : i % 3 == 0 ? 1 : 2 + i % 40);
+  }
+  return disk;
+}
+
+std::vector<testing::RecordedRun> RunsOf(const std::string &disk) {
+  testing::RecordingSink sink;
+  ThoroughScanner scanner(sink);
+  scanner.Feed(0, reinterpret_cast<const std::uint8_t *>(disk.data()), disk.size());
+  scanner.Finish();
+  return sink.runs;
+}
+
+// More runs than the file threads may hold at once: every index row, in
+// disk order, points at its run's bytes, wherever and whenever its file
+// was written.
+TEST(RunWriter, ListsManyRunsInDiskOrder) {
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string disk = ManyRuns(1200);
+  const auto runs = RunsOf(disk);
+  ASSERT_EQ(runs.size(), 1200u);
+  RunWriter writer(dir.Folder());
+  ASSERT_TRUE(writer.Open());
+  ScanInto(writer, disk, 0);
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(writer.Runs(), runs.size());
+  const auto rows = IndexRows(dir.File(kIndexFileName));
+  ASSERT_EQ(rows.size(), runs.size() + 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string> &row = rows[i + 1];
+    ASSERT_EQ(row[0], std::to_string(runs[i].summary.offset));
+    const std::string file = ReadFileBytes(dir.File(row[7]));
+    EXPECT_EQ(file.substr(std::stoull(row[8]), std::stoull(row[5])), runs[i].text);
+  }
+}
+
+// A run whose file cannot be made stops the writing there: the runs before
+// it are listed, none after it, and the failure names its file. The run is
+// one held whole for the file threads, or one longer, written as it comes
+// while runs before it may still be under way.
+TEST(RunWriter, AFileThatCannotBeMadeEndsTheIndexThere) {
+  const std::string disk = ManyRuns(80);
+  const auto runs = RunsOf(disk);
+  ASSERT_EQ(runs.size(), 80u);
+  for (const std::size_t blocked : {std::size_t{55}, std::size_t{57}}) {
+    SCOPED_TRACE(blocked);
+    TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    ASSERT_GE(runs[blocked].text.size(), 1024u);
+    const std::string name = RunFileName(runs[blocked].summary.offset, runs[blocked].startedAs);
+    std::filesystem::create_directories(dir.File(name));
+    RunWriter writer(dir.Folder());
+    ASSERT_TRUE(writer.Open());
+    ScanInto(writer, disk, 0);
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(writer.FailedPath(), dir.File(name));
+    EXPECT_EQ(writer.FailedError(), EISDIR);
+    EXPECT_EQ(writer.Runs(), blocked);
+    const auto rows = IndexRows(dir.File(kIndexFileName));
+    ASSERT_EQ(rows.size(), blocked + 1);
+    EXPECT_EQ(rows.back()[0], std::to_string(runs[blocked - 1].summary.offset));
+  }
+}
+
 TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
