@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "dravik/recovery/thorough/plain_tally.h"
-
 namespace orlamo::thorough {
 namespace {
 
@@ -22,29 +20,20 @@ static_assert(kHeadCharacters <= kMostPlainTallied);
 
 std::size_t KeepCounters::AddPlain(const std::uint8_t *bytes, std::size_t length) {
   const std::size_t take = std::min<std::size_t>(length, kHeadCharacters - characters_);
-  PlainTally tally;
-  tally.previous1 = previous1_;
-  tally.previous2 = previous2_;
-  TallyPlain(bytes, take, tally);
+  TallyPlain(bytes, take, tally_);
   characters_ += static_cast<std::uint32_t>(take);
-  whiteSpace_ += tally.whiteSpace;
-  letters_ += tally.letters;
-  nonSpace_ += tally.nonSpace;
-  structure_ += tally.structure;
-  previous1_ = tally.previous1;
-  previous2_ = tally.previous2;
   return take;
 }
 
 bool KeepCounters::PassesCommonTests() const {
-  return characters_ >= kMinimumCharacters && AtLeastPercent(whiteSpace_, characters_, 3) &&
-         AtMostPercent(structure_, nonSpace_, 40);
+  return characters_ >= kMinimumCharacters && AtLeastPercent(tally_.whiteSpace, characters_, 3) &&
+         AtMostPercent(tally_.structure, tally_.nonSpace, 40);
 }
 
 bool KeepCounters::KeepsText8(bool seedRowFound) const {
   if (!seedRowFound || !PassesCommonTests() || !AtMostPercent(foreign_, characters_, 20)) return false;
   if (characters_ >= kShortRun) return true;
-  return AtLeastPercent(letters_, nonSpace_, 70) && AtMostPercent(foreign_, characters_, 10);
+  return AtLeastPercent(tally_.letters, tally_.nonSpace, 70) && AtMostPercent(foreign_, characters_, 10);
 }
 
 bool KeepCounters::KeepsText16() const { return PassesCommonTests(); }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dravik/recovery/thorough/plain_tally.h"
+
 namespace orlamo::thorough {
 
 constexpr std::uint32_t kHeadCharacters = 4096;
@@ -36,14 +38,10 @@ class KeepCounters {
   bool PassesCommonTests() const;
 
   std::uint32_t characters_ = 0;
-  std::uint32_t whiteSpace_ = 0;
   std::uint32_t foreign_ = 0;
-  std::uint32_t letters_ = 0;
-  std::uint32_t nonSpace_ = 0;
-  std::uint32_t structure_ = 0;
-  // The two non-space symbols before the current one; ~0 for none.
-  std::uint32_t previous1_ = ~0u;
-  std::uint32_t previous2_ = ~0u;
+  // White space, letters, non-space symbols, structure and the two
+  // non-space symbols before the current one.
+  PlainTally tally_;
 };
 
 inline void KeepCounters::Add(std::uint32_t symbol, CharacterTraits traits) {
@@ -51,16 +49,14 @@ inline void KeepCounters::Add(std::uint32_t symbol, CharacterTraits traits) {
   ++characters_;
   if (traits.foreign) ++foreign_;
   if (symbol == ' ' || symbol == '\t' || symbol == '\n' || symbol == '\r') {
-    ++whiteSpace_;
+    ++tally_.whiteSpace;
     return;
   }
-  ++nonSpace_;
-  if (traits.letter) ++letters_;
-  // Tables, counters and character-set listings repeat a symbol two back
-  // or count upwards; prose seldom does.
-  if (symbol == previous2_ || symbol == previous1_ + 1 || symbol == previous2_ + 1) ++structure_;
-  previous2_ = previous1_;
-  previous1_ = symbol;
+  ++tally_.nonSpace;
+  if (traits.letter) ++tally_.letters;
+  if (IsStructured(symbol, tally_.previous1, tally_.previous2)) ++tally_.structure;
+  tally_.previous2 = tally_.previous1;
+  tally_.previous1 = symbol;
 }
 
 }  // namespace orlamo::thorough

@@ -1,18 +1,15 @@
 #include "dravik/recovery/thorough/plain_stretch.h"
 
 #include <bit>
-#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
+#include "dravik/recovery/thorough/word_load.h"
+
 namespace orlamo::thorough {
 namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 
 // The high bit of each byte in 20-7E. On the low seven bits, adding 60
 // carries into the high bit from 20 on and adding 01 from 7F on; neither
@@ -29,9 +26,7 @@ std::size_t PlainStretchPortable(const std::uint8_t *bytes, std::size_t length) 
   // Eight printable bytes at a time; a TAB or anything else ends the word
   // step and the byte loop decides.
   while (n + 8 <= length) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes + n, sizeof w);
-    const std::uint64_t misses = ~PrintableBits(w) & kHighBits;
+    const std::uint64_t misses = ~PrintableBits(LoadWord(bytes + n)) & kHighBits;
     if (misses != 0) {
       // Bytes are in memory order: the lowest set bit is the first miss.
       n += static_cast<std::size_t>(std::countr_zero(misses)) / 8;

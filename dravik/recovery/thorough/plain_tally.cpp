@@ -7,18 +7,12 @@
 namespace orlamo::thorough {
 namespace {
 
-bool Structured(std::uint32_t symbol, std::uint32_t previous1, std::uint32_t previous2) {
-  // Tables, counters and character-set listings repeat a symbol two back
-  // or count upwards; prose seldom does.
-  return symbol == previous2 || symbol == previous1 + 1 || symbol == previous2 + 1;
-}
-
 // The first two symbols look back at those before the stretch; the last
 // two are kept for the next one.
 std::size_t TallyFirstSymbols(const std::uint8_t *symbols, std::size_t n, PlainTally &t) {
   std::size_t i = 0;
   for (; i < n && i < 2; ++i) {
-    t.structure += Structured(symbols[i], t.previous1, t.previous2);
+    t.structure += IsStructured(symbols[i], t.previous1, t.previous2);
     t.previous2 = t.previous1;
     t.previous1 = symbols[i];
   }

@@ -12,6 +12,12 @@ namespace orlamo::thorough {
 
 constexpr std::size_t kMostPlainTallied = 4096;
 
+// Tables, counters and character-set listings repeat a symbol two back
+// or count upwards; prose seldom does.
+inline bool IsStructured(std::uint32_t symbol, std::uint32_t previous1, std::uint32_t previous2) {
+  return symbol == previous2 || symbol == previous1 + 1 || symbol == previous2 + 1;
+}
+
 struct PlainTally {
   std::uint32_t whiteSpace = 0;
   std::uint32_t letters = 0;
@@ -21,6 +27,8 @@ struct PlainTally {
   // two; ~0 for none.
   std::uint32_t previous1 = ~0u;
   std::uint32_t previous2 = ~0u;
+
+  bool operator==(const PlainTally &) const = default;
 };
 
 // Adds `length` (at most kMostPlainTallied) plain bytes to `tally`.

@@ -11,9 +11,6 @@
 namespace orlamo::thorough {
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-
 // The high bit of each byte of C2 or above: adding 3E to the low seven
 // bits carries into the high bit exactly from 42 on, and never into the
 // next byte.

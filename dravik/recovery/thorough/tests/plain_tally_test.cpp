@@ -8,11 +8,6 @@
 namespace orlamo::thorough {
 namespace {
 
-bool operator==(const PlainTally &a, const PlainTally &b) {
-  return a.whiteSpace == b.whiteSpace && a.letters == b.letters && a.nonSpace == b.nonSpace &&
-         a.structure == b.structure && a.previous1 == b.previous1 && a.previous2 == b.previous2;
-}
-
 // The compress way must tally as the portable one, which the keep
 // counters' tests hold to adding bytes one by one: every length around the
 // 64-byte steps up to a whole head, stretches of nothing but white space,
