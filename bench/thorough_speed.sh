@@ -3,14 +3,21 @@
 # of the mixed corpus (512 MiB by default), timed with hyperfine in one run;
 # then the time it takes only to write files like the thorough pass's (the
 # same names and sizes), the least any pass with that output can take.
-# Usage: bench/thorough_speed.sh BUILD_DIR [MEBIBYTES]
+# With --no-zeros the image has no sector of zeros, as a disk that was full.
+# Usage: bench/thorough_speed.sh BUILD_DIR [MEBIBYTES [--no-zeros]]
 set -euo pipefail
-build=${1:?usage: thorough_speed.sh BUILD_DIR [MEBIBYTES]}
+build=${1:?usage: thorough_speed.sh BUILD_DIR [MEBIBYTES [--no-zeros]]}
 size=${2:-512}
+kind=${3:-}
 data=${ORLAMO_BENCH_DATA:-/var/tmp/orlamo-bench}
 mkdir -p "$data/classic" "$data/thorough"
-image="$data/corpus-$size.img"
-[ -f "$image" ] || "$build/bench/make_corpus_image" "$image" "$size"
+if [ "$kind" = --no-zeros ]; then
+    image="$data/corpus-no-zeros-$size.img"
+    [ -f "$image" ] || "$build/bench/make_corpus_image" "$image" "$size" --no-zeros
+else
+    image="$data/corpus-$size.img"
+    [ -f "$image" ] || "$build/bench/make_corpus_image" "$image" "$size"
+fi
 recover="$build/cli/dravik-recover"
 hyperfine --warmup 1 --runs 5 --export-markdown "$data/thorough_speed.md" --export-json "$data/thorough_speed.json" \
     --command-name "classic safe" \
