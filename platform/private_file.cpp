@@ -16,7 +16,10 @@ namespace orlamo {
 PrivateFile::~PrivateFile() { Close(); }
 
 PrivateFile::PrivateFile(PrivateFile &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), sizeAtOpen_(other.sizeAtOpen_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      sizeAtOpen_(other.sizeAtOpen_),
+      lastWritten_(other.lastWritten_) {}
 
 PrivateFile &PrivateFile::operator=(PrivateFile &&other) noexcept {
   if (this != &other) {
@@ -24,6 +27,7 @@ PrivateFile &PrivateFile::operator=(PrivateFile &&other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
     sizeAtOpen_ = other.sizeAtOpen_;
+    lastWritten_ = other.lastWritten_;
   }
   return *this;
 }
@@ -41,6 +45,7 @@ bool PrivateFile::Write(std::string_view bytes) {
   if (fd_ < 0) return false;
   const WriteOutcome written = WriteAll(fd_, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
   error_ = written.error;
+  lastWritten_ = written.bytes;
   return written.Complete();
 }
 

@@ -57,7 +57,7 @@ bool RunWriter::Open() {
   if (start == IndexStart::kForeign) return Refuse(Refusal::kForeignIndex, indexPath);
   index_ = std::move(index.file);
   if (!small_.OpenToAppend(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
-  smallSize_ = small_.SizeAtOpen();
+  smallSize_ = smallWritten_ = small_.SizeAtOpen();
   indexBuffer_ = IndexLead(start);
   if (!FlushIndex()) return false;
   jobs_ = std::make_unique<RunFileJobs>(kFileThreads);
@@ -105,11 +105,11 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   if (!runName_.empty()) {
     if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
     const RunPlace place = SettleRunFile(folder_, runName_, runFileOffset_, RunFileName(summary.offset, summary.encoding));
-    rows_.push_back({summary, false, place, true});
+    rows_.push_back({summary, false, place, true, smallSize_});
     runName_.clear();
   } else if (head_.size() < kOwnFileBytes) {
     smallBuffer_ += head_;
-    rows_.push_back({summary, false, {kSmallRunsName, smallSize_}, false});
+    rows_.push_back({summary, false, {kSmallRunsName, smallSize_}, false, smallSize_ + head_.size()});
     smallSize_ += head_.size();
     if (smallBuffer_.size() >= kSmallFlushBytes) FlushSmallRuns();
   } else if (MakeFolderFor(runOffset_)) {
@@ -123,7 +123,7 @@ void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
   WholeRun run{folder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)};
   if (jobs_) {
     jobs_->Submit(std::move(run));
-    rows_.push_back({summary, true, {}, true});
+    rows_.push_back({summary, true, {}, true, smallSize_});
     return;
   }
   const WholeRunWritten written = WriteWholeRun(run);
@@ -131,7 +131,7 @@ void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
     Fail(written.failedPath, written.error);
     return;
   }
-  rows_.push_back({summary, false, written.place, true});
+  rows_.push_back({summary, false, written.place, true, smallSize_});
 }
 
 // Lists the ended runs whose place is known, in disk order; waits for the
@@ -148,20 +148,16 @@ void RunWriter::ListRows(std::size_t mostPending) {
       if (!written->failedPath.empty()) Fail(written->failedPath, written->error);
       row.place = std::move(written->place);
     }
-    if (!failed_) List(row);
+    if (!failed_) AppendIndexLine(row);
     rows_.pop_front();
   }
   listing_ = false;
 }
 
-void RunWriter::List(const Row &row) {
-  ++runs_;
-  bytesOut_ += row.summary.bytesOut;
-  if (row.ownFile) ++runFiles_;
-  AppendIndexLine(row.summary, row.place.file, row.place.fileOffset);
-}
 
-void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, std::uint64_t fileOffset) {
+
+void RunWriter::AppendIndexLine(const Row &row) {
+  const RunSummary &s = row.summary;
   AppendField(s.offset);
   AppendField(s.end);
   AppendField(s.offset / 512);
@@ -169,12 +165,13 @@ void RunWriter::AppendIndexLine(const RunSummary &s, const std::string &file, st
   indexBuffer_ += s.word ? "\tword\t" : "\tplain\t";
   AppendField(s.bytesOut);
   AppendField(s.lines);
-  indexBuffer_ += file;
+  indexBuffer_ += row.place.file;
   indexBuffer_ += '\t';
-  AppendField(fileOffset);
+  AppendField(row.place.fileOffset);
   // Control bytes would break the table's lines and columns.
   for (char c : s.preview) indexBuffer_ += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
   indexBuffer_ += '\n';
+  lineNeeds_.push_back({indexBuffer_.size(), row.smallEnd, row.summary.bytesOut, row.ownFile});
   if (indexBuffer_.size() >= kIndexFlushBytes) FlushIndex();
 }
 
@@ -188,19 +185,44 @@ void RunWriter::AppendField(std::uint64_t value) {
 
 bool RunWriter::FlushSmallRuns() {
   if (smallBuffer_.empty()) return true;
-  if (!small_.Write(smallBuffer_)) return Fail(folder_ + kSmallRunsName, small_.Error());
-  smallBuffer_.clear();
+  const bool written = small_.Write(smallBuffer_);
+  // What went in before a failure is not written again.
+  smallWritten_ += small_.LastWritten();
+  smallBuffer_.erase(0, small_.LastWritten());
+  if (!written) return Fail(folder_ + kSmallRunsName, small_.Error());
   return true;
 }
 
+// The short runs go first, so that no line points past small-runs.txt's
+// end; when they do not all go in, the lines before the first of them
+// that did not still do.
 bool RunWriter::FlushIndex() {
-  if (!FlushSmallRuns()) return false;
-  if (indexBuffer_.empty() || !index_) return true;
-  const WriteOutcome written =
-      index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()), indexBuffer_.size());
+  const bool smallDone = FlushSmallRuns();
+  std::size_t ready = indexBuffer_.size();
+  if (!smallDone) {
+    ready = lineNeeds_.empty() ? indexBuffer_.size() : 0;
+    for (const LineNeed &line : lineNeeds_) {
+      if (line.smallEnd > smallWritten_) break;
+      ready = line.end;
+    }
+  }
+  if (ready == 0 || !index_) {
+    indexBuffer_.clear();
+    lineNeeds_.clear();
+    return smallDone;
+  }
+  const WriteOutcome written = index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()), ready);
+  // The report counts the runs the index lists.
+  for (const LineNeed &line : lineNeeds_) {
+    if (line.end > written.bytes) break;
+    ++runs_;
+    bytesOut_ += line.bytesOut;
+    if (line.ownFile) ++runFiles_;
+  }
   indexBuffer_.clear();
+  lineNeeds_.clear();
   if (!written.Complete()) return Fail(folder_ + kIndexFileName, written.error);
-  return true;
+  return smallDone;
 }
 
 bool RunWriter::Close() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dravik/recovery/thorough/run_file_jobs.h"
 #include "dravik/recovery/thorough/run_files.h"
@@ -61,7 +62,7 @@ class RunWriter final : public RunSink {
   const std::string &FailedPath() const { return failedPath_; }
   int FailedError() const { return failedError_; }
 
-  // Runs listed in the index so far.
+  // Runs whose index lines are written so far.
   std::uint64_t Runs() const { return runs_; }
   std::uint64_t RunFiles() const { return runFiles_; }
   std::uint64_t BytesOut() const { return bytesOut_; }
@@ -73,15 +74,23 @@ class RunWriter final : public RunSink {
     bool whole = false;  // its file is being written by the file threads
     RunPlace place;
     bool ownFile = false;
+    std::uint64_t smallEnd = 0;  // how far small-runs.txt must reach before its line
+  };
+  // Where a line of indexBuffer_ ends, how far small-runs.txt must reach
+  // before it is written, and what its run adds to the counts once it is.
+  struct LineNeed {
+    std::size_t end;
+    std::uint64_t smallEnd;
+    std::uint64_t bytesOut;
+    bool ownFile;
   };
 
   bool MakeFolderFor(std::uint64_t offset);
   void OpenRunFile();
   void WriteWholeRunOf(const RunSummary &summary);
   void ListRows(std::size_t mostPending);
-  void List(const Row &row);
   bool Fail(const std::string &path, int error);
-  void AppendIndexLine(const RunSummary &summary, const std::string &file, std::uint64_t fileOffset);
+  void AppendIndexLine(const Row &row);
   void AppendField(std::uint64_t value);
   bool FlushIndex();
   bool Refuse(Refusal why, const std::string &path);
@@ -92,11 +101,13 @@ class RunWriter final : public RunSink {
   Refusal refused_ = Refusal::kNone;
   std::unique_ptr<OutputFile> index_;
   PrivateFile small_;
-  std::uint64_t smallSize_ = 0;
+  std::uint64_t smallSize_ = 0;     // with the bytes not yet written
+  std::uint64_t smallWritten_ = 0;  // what the file holds
   // Whole short runs not yet written; written before any index line that
   // points at them, so the index never points past the file's end.
   std::string smallBuffer_;
   std::string indexBuffer_;
+  std::vector<LineNeed> lineNeeds_;
   // The GiB folder made last: runs come in disk order, so it is made once.
   std::uint64_t madeFolder_ = ~std::uint64_t{0};
 

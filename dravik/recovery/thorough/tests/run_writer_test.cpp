@@ -1,8 +1,10 @@
 #include "dravik/recovery/thorough/run_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -207,6 +209,62 @@ TEST(RunWriter, AFileThatCannotBeMadeEndsTheIndexThere) {
     ASSERT_EQ(rows.size(), blocked + 1);
     EXPECT_EQ(rows.back()[0], std::to_string(runs[blocked - 1].summary.offset));
   }
+}
+
+// A limit on the size of one file (FAT's 4 GiB, here 48 KiB) that
+// small-runs.txt reaches first: the pass stops there, and the index lists
+// every run up to the first short one that did not fit, each pointing at
+// its own bytes.
+TEST(RunWriter, ShortRunsThatNoLongerFitEndTheIndex) {
+  std::string disk;
+  for (int i = 0; i < 900; ++i) {
+    disk.resize((disk.size() + 511) / 512 * 512 + 512, '\0');
+    disk += Lines(i % 10 == 0 ? 20 : 3);
+  }
+  const auto runs = RunsOf(disk);
+  ASSERT_EQ(runs.size(), 900u);
+  TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  RunWriter writer(dir.Folder());
+  ASSERT_TRUE(writer.Open());
+  constexpr rlim_t kLimit = 48 * 1024;
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit limited{kLimit, before.rlim_max};
+  // Past the limit a write fails with EFBIG instead of ending the process.
+  const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ScanInto(writer, disk, 0);
+  const bool closed = writer.Close();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, signalBefore);
+
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(writer.FailedPath(), dir.File(kSmallRunsName));
+  EXPECT_EQ(writer.FailedError(), EFBIG);
+  const std::string small = ReadFileBytes(dir.File(kSmallRunsName));
+  EXPECT_EQ(small.size(), kLimit);
+  const auto rows = IndexRows(dir.File(kIndexFileName));
+  const std::size_t listed = rows.size() - 1;
+  ASSERT_GT(listed, 100u);
+  ASSERT_LT(listed, runs.size());
+  for (std::size_t i = 0; i < listed; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string> &row = rows[i + 1];
+    ASSERT_EQ(row[0], std::to_string(runs[i].summary.offset));
+    const std::string file = ReadFileBytes(dir.File(row[7]));
+    EXPECT_EQ(file.substr(std::stoull(row[8]), std::stoull(row[5])), runs[i].text);
+  }
+  // The first run left out is the short run that did not fit whole.
+  const std::size_t smallBefore = [&] {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < listed; ++i)
+      if (runs[i].text.size() < 1024) bytes += runs[i].text.size();
+    return bytes;
+  }();
+  EXPECT_LT(runs[listed].text.size(), 1024u);
+  EXPECT_GT(smallBefore + runs[listed].text.size(), kLimit);
+  EXPECT_EQ(writer.Runs(), listed);
 }
 
 TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
