@@ -1,8 +1,9 @@
 #pragma once
 // Whole runs written to their own files on threads of their own. Creating
 // tens of thousands of files is the largest part of a thorough pass, and a
-// file system creates files in one folder side by side nearly as fast as
-// one at a time. What was written comes back in the order the runs went in.
+// file system creates files in one folder on several threads at once, each
+// nearly as fast as one alone. What was written comes back in the order the
+// runs went in.
 
 #include <condition_variable>
 #include <cstddef>

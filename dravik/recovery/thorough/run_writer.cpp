@@ -14,9 +14,11 @@ constexpr std::size_t kOwnFileBytes = 1024;
 // are written as they come.
 constexpr std::size_t kWholeRunBytes = 256 * 1024;
 constexpr unsigned kFileThreads = 2;
-// Whole runs under way at most, and their bytes.
-constexpr std::size_t kMostPendingRuns = 512;
-constexpr std::size_t kMostPendingBytes = 16 * 1024 * 1024;
+// Whole runs under way at most, and their bytes: enough to keep the file
+// threads busy, few enough that the end of a pass (a Stop, say) does not
+// wait long for a slow destination.
+constexpr std::size_t kMostPendingRuns = 256;
+constexpr std::size_t kMostPendingBytes = 8 * 1024 * 1024;
 constexpr std::size_t kIndexFlushBytes = 64 * 1024;
 constexpr std::size_t kSmallFlushBytes = 64 * 1024;
 
@@ -104,8 +106,8 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   if (failed_) return;
   if (!runName_.empty()) {
     if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
-    const RunPlace place = SettleRunFile(folder_, runName_, runFileOffset_, RunFileName(summary.offset, summary.encoding));
-    rows_.push_back({summary, false, place, true, smallSize_});
+    const std::string final = RunFileName(summary.offset, summary.encoding);
+    rows_.push_back({summary, false, SettleRunFile(folder_, runName_, runFileOffset_, final), true, smallSize_});
     runName_.clear();
   } else if (head_.size() < kOwnFileBytes) {
     smallBuffer_ += head_;
@@ -153,8 +155,6 @@ void RunWriter::ListRows(std::size_t mostPending) {
   }
   listing_ = false;
 }
-
-
 
 void RunWriter::AppendIndexLine(const Row &row) {
   const RunSummary &s = row.summary;

@@ -17,7 +17,8 @@ TEST(ClassLookupTest, PermuteLooksUpAsTheTable) {
   std::mt19937 rng(11);
   for (std::size_t n = 0; n <= 300; ++n) {
     std::vector<std::uint8_t> raw(n);
-    for (std::size_t i = 0; i < n; ++i) raw[i] = n == 256 ? static_cast<std::uint8_t>(i) : static_cast<std::uint8_t>(rng());
+    // The stretch of 256 holds every byte value once.
+    for (std::size_t i = 0; i < n; ++i) raw[i] = static_cast<std::uint8_t>(n == 256 ? i : rng());
     std::vector<std::uint8_t> classes(n + 64, 0xA5);
     LookUpFirstClassesPermute(raw.data(), classes.data(), n);
     for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(classes[i], kFirstClasses[raw[i]]) << n << " bytes, at " << i;

@@ -59,7 +59,8 @@ TEST(PlainStretchTest, AgreesWithTheByteRuleOnRandomInput) {
   for (int round = 0; round < 2000; ++round) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(round % 300));
     const int rarity = round % 3 == 0 ? 255 : 15;
-    for (std::uint8_t &b : bytes) b = static_cast<std::uint8_t>(pick(rng) % (rarity + 1) == 0 ? any(rng) : printable(rng));
+    for (std::uint8_t &b : bytes)
+      b = static_cast<std::uint8_t>(pick(rng) % (rarity + 1) == 0 ? any(rng) : printable(rng));
     for (auto way : ways) {
       for (std::size_t start = 0; start < bytes.size(); start += 5) {
         const std::size_t length = bytes.size() - start;
