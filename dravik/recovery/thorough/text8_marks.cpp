@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace orlamo::thorough {
 namespace {
@@ -43,7 +46,7 @@ void MarkSixteen(std::uint8_t *classes, std::size_t k) {
 
 }  // namespace
 
-void MarkText8(std::uint8_t *classes, std::size_t from, std::size_t to) {
+void MarkText8Portable(std::uint8_t *classes, std::size_t from, std::size_t to) {
   std::size_t k = from;
 #if defined(__SSE2__)
   // `after1` of the last byte is classes[k + 16], at most classes[to].
@@ -51,5 +54,44 @@ void MarkText8(std::uint8_t *classes, std::size_t from, std::size_t to) {
 #endif
   for (; k < to; ++k) MarkOne(classes, k);
 }
+
+#if defined(__x86_64__)
+// As MarkSixteen, 64 bytes at a time.
+[[gnu::target("avx512f,avx512bw")]] void MarkText8Avx512(std::uint8_t *classes, std::size_t from, std::size_t to) {
+  const __m512i foreignBit = _mm512_set1_epi8(static_cast<char>(kForeign));
+  const __m512i alphaBit = _mm512_set1_epi8(static_cast<char>(kAlpha));
+  const __m512i okBit = _mm512_set1_epi8(static_cast<char>(kOk));
+  const __m512i t8Bit = _mm512_set1_epi8(static_cast<char>(kT8));
+  std::size_t k = from;
+  for (; k + 64 <= to; k += 64) {
+    const __m512i self = _mm512_loadu_si512(classes + k);
+    const __mmask64 foreign = _mm512_test_epi8_mask(self, foreignBit);
+    if (foreign == 0) continue;
+    const __m512i before2 = _mm512_loadu_si512(classes + k - 2);
+    const __m512i before1 = _mm512_loadu_si512(classes + k - 1);
+    const __m512i after1 = _mm512_loadu_si512(classes + k + 1);
+    const __mmask64 byNeighbours = _mm512_test_epi8_mask(_mm512_or_si512(before1, after1), alphaBit) |
+                                   _mm512_test_epi8_mask(_mm512_and_si512(before1, after1), okBit);
+    const __mmask64 afterTwoForeign = _mm512_test_epi8_mask(_mm512_and_si512(before1, before2), foreignBit);
+    _mm512_mask_storeu_epi8(classes + k, foreign & byNeighbours & ~afterTwoForeign, _mm512_or_si512(self, t8Bit));
+  }
+  MarkText8Portable(classes, k, to);
+}
+
+bool MarkText8Avx512Supported() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+#else
+void MarkText8Avx512(std::uint8_t *classes, std::size_t from, std::size_t to) { MarkText8Portable(classes, from, to); }
+bool MarkText8Avx512Supported() { return false; }
+#endif
+
+namespace {
+using Mark = void (*)(std::uint8_t *, std::size_t, std::size_t);
+const Mark kBestMark = MarkText8Avx512Supported() ? MarkText8Avx512 : MarkText8Portable;
+}  // namespace
+
+void MarkText8(std::uint8_t *classes, std::size_t from, std::size_t to) { kBestMark(classes, from, to); }
 
 }  // namespace orlamo::thorough

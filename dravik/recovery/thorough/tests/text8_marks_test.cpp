@@ -50,10 +50,13 @@ TEST(Text8MarksTest, MarksAsTheRuleDoes) {
   }
 }
 
+// Both ways, over stretches that end anywhere in a 16- and a 64-byte step.
 TEST(Text8MarksTest, AgreesWithTheRuleOnRandomClasses) {
+  std::vector<void (*)(std::uint8_t *, std::size_t, std::size_t)> ways = {MarkText8Portable};
+  if (MarkText8Avx512Supported()) ways.push_back(MarkText8Avx512);
   std::mt19937 rng(555);
   for (int round = 0; round < 2000; ++round) {
-    std::vector<std::uint8_t> classes(3 + rng() % 120);
+    std::vector<std::uint8_t> classes(3 + rng() % 300);
     // Any combination of bits, T8 among them, as well as those of real
     // bytes; a byte that is text by itself has T8 from the start.
     for (std::uint8_t &c : classes) {
@@ -62,7 +65,12 @@ TEST(Text8MarksTest, AgreesWithTheRuleOnRandomClasses) {
     }
     const std::size_t to = classes.size() - 1;
     const std::size_t from = 2 + rng() % (to - 1);
-    ASSERT_EQ(Marked(classes, from, to), MarkedOneByOne(classes, from, to)) << "round " << round;
+    const auto expected = MarkedOneByOne(classes, from, to);
+    for (auto way : ways) {
+      std::vector<std::uint8_t> marked = classes;
+      way(marked.data(), from, to);
+      ASSERT_EQ(marked, expected) << "round " << round;
+    }
   }
 }
 
