@@ -13,7 +13,6 @@ constexpr std::size_t kOwnFileBytes = 1024;
 // Runs up to this size are held whole for the file threads; longer ones
 // are written as they come.
 constexpr std::size_t kWholeRunBytes = 256 * 1024;
-constexpr unsigned kFileThreads = 2;
 // Whole runs under way at most, and their bytes: enough to keep the file
 // threads busy, few enough that the end of a pass (a Stop, say) does not
 // wait long for a slow destination.
@@ -33,7 +32,7 @@ bool RunWriter::Fail(const std::string &path, int error) {
     failed_ = true;
     failedPath_ = path;
     failedError_ = error;
-    if (jobs_) jobs_->Cancel();
+    jobs_.Cancel();
   }
   return false;
 }
@@ -61,9 +60,7 @@ bool RunWriter::Open() {
   if (!small_.OpenToAppend(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
   smallSize_ = smallWritten_ = small_.SizeAtOpen();
   indexBuffer_ = IndexLead(start);
-  if (!FlushIndex()) return false;
-  jobs_ = std::make_unique<RunFileJobs>(kFileThreads);
-  return true;
+  return FlushIndex();
 }
 
 void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
@@ -122,18 +119,8 @@ void RunWriter::RunEnded(const RunSummary &summary) {
 }
 
 void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
-  WholeRun run{folder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)};
-  if (jobs_) {
-    jobs_->Submit(std::move(run));
-    rows_.push_back({summary, true, {}, true, smallSize_});
-    return;
-  }
-  const WholeRunWritten written = WriteWholeRun(run);
-  if (!written.failedPath.empty()) {
-    Fail(written.failedPath, written.error);
-    return;
-  }
-  rows_.push_back({summary, false, written.place, true, smallSize_});
+  jobs_.Submit(WholeRun{folder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)});
+  rows_.push_back({summary, true, {}, true, smallSize_});
 }
 
 // Lists the ended runs whose place is known, in disk order; waits for the
@@ -144,8 +131,8 @@ void RunWriter::ListRows(std::size_t mostPending) {
   while (!rows_.empty()) {
     Row &row = rows_.front();
     if (row.whole) {
-      const bool wait = jobs_->Pending() > mostPending || jobs_->PendingBytes() > kMostPendingBytes;
-      std::optional<WholeRunWritten> written = wait ? jobs_->TakeNext() : jobs_->TakeDone();
+      const bool wait = jobs_.Pending() > mostPending || jobs_.PendingBytes() > kMostPendingBytes;
+      std::optional<WholeRunWritten> written = wait ? jobs_.TakeNext() : jobs_.TakeDone();
       if (!written) break;
       if (!written->failedPath.empty()) Fail(written->failedPath, written->error);
       row.place = std::move(written->place);
@@ -231,7 +218,6 @@ bool RunWriter::Close() {
   FlushIndex();
   if (!small_.Close()) Fail(folder_ + kSmallRunsName, small_.Error());
   runFile_.Close();
-  jobs_.reset();
   // Last: closing the index lets the next pass in.
   index_.reset();
   return !failed_;

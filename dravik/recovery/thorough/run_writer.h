@@ -2,7 +2,7 @@
 // Writes kept runs under a destination folder: a run of at least 1 KiB to
 // its own file text/gNNNN/O<offset>-<enc>.txt (one folder per GiB of disk),
 // shorter ones to text/small-runs.txt, and a line per run to index.tsv.
-// Runs up to 256 KiB are held whole and their files written by threads of
+// Runs up to 256 KiB are held whole and their files written by two threads of
 // their own (RunFileJobs); the index lines follow in disk order.
 // Every file is appended to, so a later pass into the same folder keeps
 // what earlier ones wrote and each index row's file_offset stays true.
@@ -111,7 +111,7 @@ class RunWriter final : public RunSink {
   // The GiB folder made last: runs come in disk order, so it is made once.
   std::uint64_t madeFolder_ = ~std::uint64_t{0};
 
-  std::unique_ptr<RunFileJobs> jobs_;
+  RunFileJobs jobs_{2};
   // Ended runs not yet in the index, in disk order.
   std::deque<Row> rows_;
   bool listing_ = false;

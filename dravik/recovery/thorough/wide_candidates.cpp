@@ -71,19 +71,21 @@ void WideCandidates::Close(Stream &s) {
 // units is passed over: Step would open and close it and leave nothing.
 void WideCandidates::Step64(std::uint64_t offset, const std::uint8_t *bytes, const UnitMasks &masks) {
   const std::uint64_t evenOffsets = (offset & 1) ? 0xAAAAAAAAAAAAAAAAull : 0x5555555555555555ull;
+  // The positions of each stream's units: streams 0 and 2 at even offsets.
+  const std::uint64_t positions[2] = {evenOffsets, ~evenOffsets};
   unsigned j = 0;
   while (j < 64) {
     const std::uint64_t from = ~std::uint64_t{0} << j;
     unsigned next = 64;
     for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint64_t mine = ((k & 1) ? ~evenOffsets : evenOffsets) & from;
+      const std::uint64_t mine = positions[k & 1] & from;
       next = std::min(next, NextEvent(k, mine, masks));
     }
     const std::uint64_t before = next == 64 ? from : from & ((std::uint64_t{1} << next) - 1);
     for (std::size_t k = 0; k < 4; ++k) {
       Stream &s = streams_[k];
       if (!s.active) continue;
-      const std::uint64_t units = ((k & 1) ? ~evenOffsets : evenOffsets) & before;
+      const std::uint64_t units = positions[k & 1] & before;
       if (s.units < kHeadCharacters) {
         s.spaces += static_cast<std::uint32_t>(std::popcount(units & masks.space[k >> 1]));
         s.letters += static_cast<std::uint32_t>(std::popcount(units & masks.letter[k >> 1]));
