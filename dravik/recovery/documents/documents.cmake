@@ -1,0 +1,11 @@
+# The readers of document formats (zip members, office XML, PDF text, gzip,
+# RTF, HTML, e-mail): bytes and offsets in, lines of text and a state out.
+# They know nothing of passes, files or windows.
+find_package(ZLIB REQUIRED)
+find_package(EXPAT REQUIRED)
+add_library(orlamo_documents STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
+)
+target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/documents_tests)
