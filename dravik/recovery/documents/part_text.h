@@ -38,6 +38,11 @@ class PartText {
  public:
   virtual ~PartText() = default;
   virtual void Feed(std::string_view bytes) = 0;
+  // The bytes go on after a lost stretch, from an unknown point inside the
+  // part (they may start inside a tag, or inside an element whose start was
+  // lost): the line under way is dropped, and what follows is read as a
+  // fragment of the same part.
+  virtual void Resume() = 0;
   // The part ended, whole or at a break: the last line goes out.
   virtual void Finish() = 0;
   // The document kind the part itself shows (an OpenDocument content.xml
