@@ -9,6 +9,7 @@ enum ExitStatus : int {
   kExitOutputFailed = 1,
   kExitUsage = 2,
   kExitAborted = 3,
+  kExitDiskGone = 4,  // the disk stopped answering or changed its size: not all of it was read
 };
 
 constexpr int ExitStatusOf(PassOutcome outcome) {
@@ -20,6 +21,8 @@ constexpr int ExitStatusOf(PassOutcome outcome) {
       return kExitAborted;
     case PassOutcome::kOutputFailed:
       return kExitOutputFailed;
+    case PassOutcome::kDiskGone:
+      return kExitDiskGone;
     case PassOutcome::kNothingSelected:
     case PassOutcome::kRangeError:
     case PassOutcome::kDestinationBusy:

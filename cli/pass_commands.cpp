@@ -98,9 +98,6 @@ int RunRangeCommand(PhysicalDrives &drives, const std::string &itemText, const s
     if (PartitionLooksDamaged(drives, *item->descriptor))
       PrintMessage(err, PickText(texts::kDamagedPartition, window.LanguageNumber()));
   }
-  const MessageAnswer answer = window.ShowMessage(
-      texts::kCaption, PickText(texts::kStartQuestion, window.LanguageNumber()), MessageButtons::kYesNo);
-  if (answer != MessageAnswer::kYes) return DeclinedStatus(window, err);
   return RunPass(drives, window, *folder, request, request.thorough ? thorough::RunThoroughRangePass : RunRangePass);
 }
 

@@ -455,6 +455,176 @@ const MessageTable kThoroughAborted = {
 };
 
 // The file and the system's reason.
+const MessageTable kProgressLine = {
+    "",
+    "Read: %.2f%% of %d sectors",
+    "Lu : %.2f %% de %d secteurs",
+    "Gelesen: %.2f %% von %d Sektoren",
+    "Letto: %.2f%% di %d settori",
+    "Leído: %.2f %% de %d sectores",
+    "Citit: %.2f%% din %d sectoare",
+};
+
+const MessageTable kSectorsReadLine = {
+    "",
+    "Read: %d sectors",
+    "Lu : %d secteurs",
+    "Gelesen: %d Sektoren",
+    "Letto: %d settori",
+    "Leído: %d sectores",
+    "Citit: %d sectoare",
+};
+
+const MessageTable kRateLine = {
+    "",
+    "Rate: %.1f MB/s",
+    "Débit : %.1f Mo/s",
+    "Geschwindigkeit: %.1f MB/s",
+    "Velocità: %.1f MB/s",
+    "Velocidad: %.1f MB/s",
+    "Viteză: %.1f MB/s",
+};
+
+const MessageTable kTimeLeftLine = {
+    "",
+    "Time left: %d:%02d:%02d",
+    "Temps restant : %d:%02d:%02d",
+    "Restzeit: %d:%02d:%02d",
+    "Tempo rimanente: %d:%02d:%02d",
+    "Tiempo restante: %d:%02d:%02d",
+    "Timp rămas: %d:%02d:%02d",
+};
+
+const MessageTable kTimeLeftFailingLine = {
+    "",
+    "Time left: unknown, most recent reads failed",
+    "Temps restant : inconnu, la plupart des lectures récentes ont échoué",
+    "Restzeit: unbekannt, die meisten letzten Lesevorgänge sind fehlgeschlagen",
+    "Tempo rimanente: sconosciuto, la maggior parte delle letture recenti non è riuscita",
+    "Tiempo restante: desconocido, la mayoría de las lecturas recientes han fallado",
+    "Timp rămas: necunoscut, majoritatea citirilor recente au eșuat",
+};
+
+const MessageTable kUnreadableLine = {
+    "",
+    "Unreadable so far: %d sectors (%d KB, %.2f%%)",
+    "Illisibles jusqu'ici : %d secteurs (%d Ko, %.2f %%)",
+    "Bisher unlesbar: %d Sektoren (%d KB, %.2f %%)",
+    "Illeggibili finora: %d settori (%d KB, %.2f%%)",
+    "Ilegibles hasta ahora: %d sectores (%d KB, %.2f %%)",
+    "Ilizibile până acum: %d sectoare (%d KB, %.2f%%)",
+};
+
+const MessageTable kUnreadableReport = {
+    "",
+    "Sectors that could not be read: %d (%d KB, %.2f%% of those read).",
+    "Secteurs illisibles : %d (%d Ko, %.2f %% de ceux lus).",
+    "Nicht lesbare Sektoren: %d (%d KB, %.2f %% der gelesenen).",
+    "Settori che non si sono potuti leggere: %d (%d KB, %.2f%% di quelli letti).",
+    "Sectores que no se pudieron leer: %d (%d KB, %.2f %% de los leídos).",
+    "Sectoare care nu au putut fi citite: %d (%d KB, %.2f%% din cele citite).",
+};
+
+const MessageTable kDiskStoppedAnswering = {
+    "",
+    "The disk stopped answering at sector %d, and the pass ended there. Check its cable and power; to go on "
+    "from there later, run the same pass into the same folder again and continue it (dravik-recover: --resume).",
+    "Le disque a cessé de répondre au secteur %d et l'analyse s'est arrêtée là. Vérifiez son câble et son "
+    "alimentation ; pour reprendre plus tard à cet endroit, relancez la même analyse dans le même dossier et "
+    "continuez-la (dravik-recover : --resume).",
+    "Der Datenträger antwortet ab Sektor %d nicht mehr; die Suche endete dort. Prüfen Sie Kabel und "
+    "Stromversorgung. Um später dort weiterzumachen, starten Sie dieselbe Suche in denselben Ordner erneut und "
+    "setzen Sie sie fort (dravik-recover: --resume).",
+    "Il disco ha smesso di rispondere al settore %d e l'analisi si è fermata lì. Controllate il cavo e "
+    "l'alimentazione; per riprendere più tardi da quel punto, avviate di nuovo la stessa analisi nella stessa "
+    "cartella e continuatela (dravik-recover: --resume).",
+    "El disco dejó de responder en el sector %d y el análisis terminó allí. Compruebe el cable y la "
+    "alimentación; para seguir desde allí más tarde, ejecute de nuevo el mismo análisis en la misma carpeta y "
+    "continúelo (dravik-recover: --resume).",
+    "Discul nu mai răspunde de la sectorul %d, iar analiza s-a oprit acolo. Verificați cablul și alimentarea; "
+    "pentru a continua mai târziu de acolo, porniți din nou aceeași analiză în același director și continuați-o "
+    "(dravik-recover: --resume).",
+};
+
+const MessageTable kDiskChangedSize = {
+    "",
+    "The disk's size changed during the pass (it may have been removed or replaced); the pass ended at sector %d.",
+    "La taille du disque a changé pendant l'analyse (il a peut-être été retiré ou remplacé) ; l'analyse s'est "
+    "arrêtée au secteur %d.",
+    "Die Größe des Datenträgers hat sich während der Suche geändert (er wurde vielleicht entfernt oder "
+    "ersetzt); die Suche endete bei Sektor %d.",
+    "La dimensione del disco è cambiata durante l'analisi (forse è stato rimosso o sostituito); l'analisi si è "
+    "fermata al settore %d.",
+    "El tamaño del disco cambió durante el análisis (quizá se retiró o se sustituyó); el análisis terminó en el "
+    "sector %d.",
+    "Dimensiunea discului s-a schimbat în timpul analizei (poate a fost scos sau înlocuit); analiza s-a oprit la "
+    "sectorul %d.",
+};
+
+const MessageTable kOutputWentOn = {
+    "",
+    "The destination holds no file of 4 GiB or more, so %s went on in %d numbered files (-2, -3 ...) beside it.",
+    "La destination n'accepte pas de fichier de 4 Gio ou plus : %s a continué dans %d fichiers numérotés (-2, "
+    "-3 ...) à côté.",
+    "Das Ziel nimmt keine Dateien ab 4 GiB auf; %s wurde daher in %d nummerierten Dateien (-2, -3 ...) daneben "
+    "fortgesetzt.",
+    "La destinazione non accetta file di 4 GiB o più, perciò %s è proseguito in %d file numerati (-2, -3 ...) "
+    "accanto.",
+    "El destino no admite archivos de 4 GiB o más, así que %s continuó en %d archivos numerados (-2, -3 ...) "
+    "a su lado.",
+    "Destinația nu acceptă fișiere de 4 GiB sau mai mari, așa că %s a continuat în %d fișiere numerotate (-2, "
+    "-3 ...) alături.",
+};
+
+const MessageTable kNameOfAnotherUser = {
+    "",
+    "%s belongs to another user. Nothing is written into it; choose another folder or remove it.",
+    "%s appartient à un autre utilisateur. Rien n'y est écrit ; choisissez un autre dossier ou supprimez-le.",
+    "%s gehört einem anderen Benutzer. Es wird nichts hineingeschrieben; wählen Sie einen anderen Ordner oder "
+    "entfernen Sie es.",
+    "%s appartiene a un altro utente. Non vi viene scritto nulla; scegliete un'altra cartella o rimuovetelo.",
+    "%s pertenece a otro usuario. No se escribe nada en él; elija otra carpeta o elimínelo.",
+    "%s aparține altui utilizator. Nu se scrie nimic în el; alegeți alt director sau ștergeți-l.",
+};
+
+const MessageTable kNameWritableByOthers = {
+    "",
+    "Other users can write to %s. Nothing is written into it; choose another folder or remove it.",
+    "D'autres utilisateurs peuvent écrire dans %s. Rien n'y est écrit ; choisissez un autre dossier ou "
+    "supprimez-le.",
+    "Andere Benutzer können in %s schreiben. Es wird nichts hineingeschrieben; wählen Sie einen anderen Ordner "
+    "oder entfernen Sie es.",
+    "Altri utenti possono scrivere in %s. Non vi viene scritto nulla; scegliete un'altra cartella o "
+    "rimuovetelo.",
+    "Otros usuarios pueden escribir en %s. No se escribe nada en él; elija otra carpeta o elimínelo.",
+    "Alți utilizatori pot scrie în %s. Nu se scrie nimic în el; alegeți alt director sau ștergeți-l.",
+};
+
+const MessageTable kNameNotPlain = {
+    "",
+    "%s is a link or not a plain file or folder. Nothing is written into it; choose another folder or remove it.",
+    "%s est un lien, ou n'est ni un fichier ni un dossier ordinaire. Rien n'y est écrit ; choisissez un autre "
+    "dossier ou supprimez-le.",
+    "%s ist eine Verknüpfung oder keine gewöhnliche Datei und kein gewöhnlicher Ordner. Es wird nichts "
+    "hineingeschrieben; wählen Sie einen anderen Ordner oder entfernen Sie es.",
+    "%s è un collegamento, o non è un normale file o cartella. Non vi viene scritto nulla; scegliete un'altra "
+    "cartella o rimuovetelo.",
+    "%s es un enlace, o no es un archivo ni una carpeta normal. No se escribe nada en él; elija otra carpeta o "
+    "elimínelo.",
+    "%s este o legătură sau nu este un fișier ori un director obișnuit. Nu se scrie nimic în el; alegeți alt "
+    "director sau ștergeți-l.",
+};
+
+const MessageTable kDestinationUnusable = {
+    "",
+    "The destination folder %s cannot be used: %s.",
+    "Le dossier de destination %s ne peut pas être utilisé : %s.",
+    "Der Zielordner %s kann nicht verwendet werden: %s.",
+    "La cartella di destinazione %s non può essere usata: %s.",
+    "La carpeta de destino %s no se puede usar: %s.",
+    "Directorul de destinație %s nu poate fi folosit: %s.",
+};
+
 const MessageTable kThoroughWriteError = {
     "",
     "Cannot write %s: %s. The pass has stopped; what was saved so far stays.",

@@ -30,6 +30,18 @@ extern const MessageTable kAborted;
 extern const MessageTable kPercentLine;
 extern const MessageTable kRangeError;
 
+// Progress of every pass, and what the closing report adds.
+extern const MessageTable kProgressLine;         // %.2f percent, %d sectors in all
+extern const MessageTable kSectorsReadLine;      // %d sectors
+extern const MessageTable kRateLine;             // %.1f megabytes a second
+extern const MessageTable kTimeLeftLine;         // %d hours, %02d minutes, %02d seconds
+extern const MessageTable kTimeLeftFailingLine;
+extern const MessageTable kUnreadableLine;       // %d sectors, %d KB, %.2f percent
+extern const MessageTable kUnreadableReport;     // the same
+extern const MessageTable kDiskStoppedAnswering; // %d the sector
+extern const MessageTable kDiskChangedSize;      // %d the sector
+extern const MessageTable kOutputWentOn;         // %s the first file, %d files
+
 // Thorough mode.
 extern const MessageTable kThoroughRunsLine;
 extern const MessageTable kThoroughCompleted;
@@ -44,6 +56,11 @@ extern const MessageTable kDestinationFull;
 extern const MessageTable kDestinationBusy;
 extern const MessageTable kSameDiskQuestion;
 extern const MessageTable kSameDiskRefused;
+// A name in the destination that is not the pass's to write into: %s the path.
+extern const MessageTable kNameOfAnotherUser;
+extern const MessageTable kNameWritableByOthers;
+extern const MessageTable kNameNotPlain;
+extern const MessageTable kDestinationUnusable;  // %s the folder, %s the system's reason
 
 // Disks given or found that cannot be read: %s is the path.
 extern const MessageTable kDriveAccessDenied;  // then %s the system's reason

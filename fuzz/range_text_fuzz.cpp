@@ -56,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   FUZZ_CHECK(plan->start >= item.ntRelativeSectors);
   // The range never wraps: it counts at most up to the typed end sector.
   FUZZ_CHECK(plan->count <= endValue);
-  FUZZ_CHECK(RangePercentage(1, plan->count) >= 0.0f);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/append_open.h"
 
 namespace orlamo {
 
@@ -68,28 +67,6 @@ FileCopyResult CopyToNewFile(const std::string &from, const std::string &to) {
     return Failed(to, error);
   }
   return {true, false, {}};
-}
-
-FileMoveResult MoveToEndOf(const std::string &from, const std::string &to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return {errno, 0};
-  struct stat info {};
-  const int statError = ::fstat(in, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
-  if (statError != 0) {
-    ::close(in);
-    return {statError, 0};
-  }
-  const AppendOpen out = OpenPrivateForAppend(to);
-  if (out.fd < 0) {
-    ::close(in);
-    return {out.error, 0};
-  }
-  int error = CopyBytes(in, out.fd);
-  if (error != 0 && ::ftruncate(out.fd, static_cast<off_t>(out.size)) != 0) error = errno;
-  if (::close(out.fd) != 0 && error == 0) error = errno;
-  ::close(in);
-  if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
-  return {error, out.size};
 }
 
 }  // namespace orlamo

@@ -1,7 +1,6 @@
 #pragma once
 // Copying one file to a name that must not exist yet.
 
-#include <cstdint>
 #include <string>
 
 namespace orlamo {
@@ -17,15 +16,5 @@ struct FileCopyResult {
 // link at `from` is not a file to copy, and `to` must not exist at all. A
 // copy that fails half way is removed, so `to` is either whole or absent.
 FileCopyResult CopyToNewFile(const std::string &from, const std::string &to);
-
-struct FileMoveResult {
-  int error = 0;            // errno of the failure; 0 when moved
-  std::uint64_t offset = 0;  // where the bytes of `from` begin in `to`
-};
-
-// Appends the regular file `from` to `to` (opened as OpenPrivateForAppend
-// opens it) and then removes `from`. On failure `to` is cut back to what it
-// held and `from` stays as it was.
-FileMoveResult MoveToEndOf(const std::string &from, const std::string &to);
 
 }  // namespace orlamo

@@ -23,10 +23,15 @@ std::optional<uid_t> UidFrom(const char *variable) {
 
 }  // namespace
 
-std::optional<std::string> InvokingUserHome() {
+std::optional<unsigned> InvokingUserId() {
   if (::geteuid() != 0) return std::nullopt;
   std::optional<uid_t> uid = UidFrom("PKEXEC_UID");
   if (!uid) uid = UidFrom("SUDO_UID");
+  return uid;
+}
+
+std::optional<std::string> InvokingUserHome() {
+  const std::optional<unsigned> uid = InvokingUserId();
   if (!uid) return std::nullopt;
   std::vector<char> buffer(16384);
   struct passwd entry {};

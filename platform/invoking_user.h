@@ -12,4 +12,8 @@ namespace orlamo {
 // or when the user is unknown.
 std::optional<std::string> InvokingUserHome();
 
+// That user's id: the person a root process started through pkexec or sudo
+// works for; nothing when not root or neither is set.
+std::optional<unsigned> InvokingUserId();
+
 }  // namespace orlamo

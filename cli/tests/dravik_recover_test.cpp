@@ -164,7 +164,7 @@ TEST_F(DravikRecoverTest, RangePassReadsOnlyThePartitionAndALittleBeyond) {
   const std::string text = Recovered("recoveredtxt.txt");
   EXPECT_NE(text.find("The survey of the north field is finished"), std::string::npos);
   EXPECT_EQ(text.find("La cosecha de aceitunas"), std::string::npos);  // in the third partition
-  EXPECT_NE(result.err.find("Percent:  "), std::string::npos);
+  EXPECT_NE(result.err.find("Read: 100.00% of "), std::string::npos) << result.err;
   EXPECT_EQ(LastLine(result.out).rfind("Process completed. ", 0), 0u) << result.out;
 }
 
@@ -217,7 +217,8 @@ TEST_F(DravikRecoverTest, TextFileThatCannotBeOpenedEndsWithStatusOne) {
   std::filesystem::create_directory(dest.File("recoveredtxt.txt"));
   const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", WreckedImage()});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Tekvora OrlamoRecovery1: Error writing file. Quit any application that might use the file!"),
+  EXPECT_NE(result.err.find(dest.File("recoveredtxt.txt") + " is a link or not a plain file or folder. Nothing is "
+                                                             "written into it"),
             std::string::npos)
       << result.err;
   EXPECT_EQ(result.out.find("Process"), std::string::npos);

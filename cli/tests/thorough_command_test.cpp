@@ -211,7 +211,8 @@ TEST_F(ThoroughCommandTest, UnwritableOutputEndsWithStatusOne) {
   std::ofstream(dest.File("text")) << "a file where the folder should be";
   const ProgramResult result = Run({"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("Cannot write " + dest.File("text") + ": Not a directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(dest.File("text") + " is a link or not a plain file or folder"), std::string::npos)
+      << result.err;
   EXPECT_EQ(result.out.find("Thorough pass completed"), std::string::npos);
 }
 

@@ -9,7 +9,7 @@
 #include "dravik/recovery/pass_state.h"
 #include "dravik/recovery/window_side.h"
 #include "platform/folder_on_disk.h"
-#include "platform/output_file.h"
+#include "platform/held_folder.h"
 
 namespace orlamo {
 
@@ -23,6 +23,9 @@ enum class SameDiskPolicy {
 // Whether writing into `folder` writes onto the disk at `devicePath`.
 using SameDiskProbe = std::function<bool(const std::string &folder, const std::string &devicePath)>;
 
+// Opens the destination folder once for the whole pass.
+using DestinationOpener = std::function<FolderOpening(const std::string &folder)>;
+
 struct PassContext {
   WindowSide &window;
   PassState &state;
@@ -33,10 +36,14 @@ struct PassContext {
   // Paces the output's writes: at least one a second.
   PassClock writeClock = SystemSeconds;
   SameDiskPolicy sameDisk = SameDiskPolicy::kAsk;
+  // Reading starts here when it lies past the first sector of what is
+  // read: a pass that goes on where an earlier one stopped. The sectors
+  // before it count as read.
+  std::uint64_t startSector = 0;
   SameDiskProbe onSameDisk = [](const std::string &folder, const std::string &devicePath) {
     return FolderIsOnDisk(folder, devicePath);
   };
-  OutputOpener openOutput = OpenOutputFile;
+  DestinationOpener openDestination = [](const std::string &folder) { return HeldFolder::Open(folder); };
 };
 
 enum class PassOutcome {
@@ -48,7 +55,9 @@ enum class PassOutcome {
   kOutputFailed,    // an output file could not be opened or written: the program ends with status 1
   kDestinationBusy, // another pass writes into the destination folder
   kSameDisk,        // the destination is on the disk being read, and that was not allowed
-  kForeignIndex,    // the destination holds an index.tsv that no thorough pass wrote: left alone
+  kForeignIndex,    // the destination holds something the pass may not write into (an index.tsv no thorough
+                    // pass wrote, another user's file or folder): left alone
+  kDiskGone,        // the disk stopped answering or changed its size: the pass ended early
 };
 
 }  // namespace orlamo

@@ -25,17 +25,4 @@ std::optional<PassOutcome> CheckDestinationDisk(PassContext &pass, const std::st
   return PassOutcome::kSameDisk;
 }
 
-std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &devicePath, RecoveryOutput &output) {
-  if (const std::optional<PassOutcome> refused = CheckDestinationDisk(pass, devicePath)) return refused;
-  switch (output.Open(pass.destinationFolder)) {
-    case RecoveryOutput::Start::kReady:
-      return std::nullopt;
-    case RecoveryOutput::Start::kBusy:
-      return PassOutcome::kDestinationBusy;
-    case RecoveryOutput::Start::kFailed:
-      return PassOutcome::kOutputFailed;
-  }
-  return PassOutcome::kOutputFailed;
-}
-
 }  // namespace orlamo

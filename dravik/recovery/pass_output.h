@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dravik/recovery/pass_context.h"
-#include "dravik/recovery/recovery_output.h"
 
 namespace orlamo {
 
@@ -13,11 +12,5 @@ namespace orlamo {
 // refusing as the pass's policy says. Nothing when the pass may write
 // there; otherwise kSameDisk, its message already shown.
 std::optional<PassOutcome> CheckDestinationDisk(PassContext &pass, const std::string &devicePath);
-
-// Checks the destination folder against the disk at `devicePath` (asking or
-// refusing as the pass's policy says) and opens the output files. Nothing
-// when the pass may read; otherwise the outcome it ends with, its message
-// already shown.
-std::optional<PassOutcome> StartOutput(PassContext &pass, const std::string &devicePath, RecoveryOutput &output);
 
 }  // namespace orlamo

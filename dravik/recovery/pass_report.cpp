@@ -13,28 +13,21 @@ void UpdateElapsed(PassState &state, std::int64_t now) {
 }
 
 std::vector<std::string> BlockStatusLines(const PassState &state, long long currentSector,
-                                          const std::optional<std::string> &leadingLine, int language) {
+                                          const std::vector<std::string> &passLines, int language) {
   std::vector<std::string> lines;
-  if (leadingLine) lines.push_back(*leadingLine);
   lines.push_back(FormatCounts(PickText(texts::kCurrentSectorLine, language), currentSector));
-  lines.push_back(FormatCounts(PickText(texts::kTextLine, language), Kilobytes(state.textBytes)));
-  lines.push_back(FormatCounts(PickText(texts::kDocumentLine, language), Kilobytes(state.documentBytes)));
+  lines.insert(lines.end(), passLines.begin(), passLines.end());
   lines.push_back(FormatCounts(PickText(texts::kTimeLine, language), static_cast<long long>(state.hours),
                                static_cast<long long>(state.minutes), static_cast<long long>(state.seconds)));
   return lines;
 }
 
-void ShowBlockStatus(WindowSide &window, PassState &state, std::int64_t now, long long currentSector,
-                     const std::optional<std::string> &leadingLine) {
-  UpdateElapsed(state, now);
-  window.ShowStatusLines(BlockStatusLines(state, currentSector, leadingLine, window.LanguageNumber()));
-}
-
-std::string ClosingReportText(const PassState &state, const std::string &destinationFolder, int language) {
+std::string ClosingReportText(const PassState &state, bool completed, const std::string &destinationFolder,
+                              int language) {
   const long long textKb = Kilobytes(state.textBytes);
   const long long documentKb = Kilobytes(state.documentBytes);
   const char *folder = destinationFolder.c_str();
-  if (!state.aborted && !state.outputFailed) {
+  if (completed) {
     // A total above zero picks the form with the folder, but under 1 kB of
     // each kind still reads as the short form with 0 and 0.
     if ((state.textBytes > 0 || state.documentBytes > 0) && (textKb != 0 || documentKb != 0))
@@ -44,10 +37,6 @@ std::string ClosingReportText(const PassState &state, const std::string &destina
   if (textKb != 0 || documentKb != 0)
     return FormatCounts(PickText(texts::kAbortedWithPath, language), textKb, documentKb, folder);
   return FormatCounts(PickText(texts::kAborted, language), textKb, documentKb);
-}
-
-void ShowClosingReport(WindowSide &window, const PassState &state, const std::string &destinationFolder) {
-  window.ShowReport(ClosingReportText(state, destinationFolder, window.LanguageNumber()));
 }
 
 }  // namespace orlamo

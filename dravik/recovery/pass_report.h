@@ -14,17 +14,14 @@ namespace orlamo {
 // Stores the elapsed hours, minutes and seconds in the state.
 void UpdateElapsed(PassState &state, std::int64_t now);
 
-// The lines of the status box: the leading line when given, then current
-// sector, text kB, document kB and elapsed time.
+// The lines of the status box after the progress: the current sector, the
+// pass's own lines (kilobytes of each kind, runs) and the elapsed time.
 std::vector<std::string> BlockStatusLines(const PassState &state, long long currentSector,
-                                          const std::optional<std::string> &leadingLine, int language);
+                                          const std::vector<std::string> &passLines, int language);
 
-void ShowBlockStatus(WindowSide &window, PassState &state, std::int64_t now, long long currentSector,
-                     const std::optional<std::string> &leadingLine = std::nullopt);
-
-// The closing report's text for the totals, the aborted flag and the folder.
-std::string ClosingReportText(const PassState &state, const std::string &destinationFolder, int language);
-
-void ShowClosingReport(WindowSide &window, const PassState &state, const std::string &destinationFolder);
+// The classic closing report's text for the totals and the folder: the
+// completed form only for a pass that read all it was to read.
+std::string ClosingReportText(const PassState &state, bool completed, const std::string &destinationFolder,
+                              int language);
 
 }  // namespace orlamo

@@ -20,10 +20,6 @@ struct RangePlan {
 std::optional<RangePlan> PlanRange(const DriveDescriptor &item, std::string_view startText,
                                    std::string_view endText);
 
-// Percentage after `blocks` blocks: 10,000 x blocks / count in whole numbers.
-float RangePercentage(std::uint64_t blocks, std::uint64_t count);
-
-// Runs after the start question was answered Yes by the caller.
 PassOutcome RunRangePass(PassContext &pass);
 
 }  // namespace orlamo

@@ -1,5 +1,7 @@
 add_library(orlamo_recovery STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/classic_work.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classified_block.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/numbered_output_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pass_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pass_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_pass.cpp
@@ -9,8 +11,14 @@ add_library(orlamo_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/safe_mode_drive_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stretch_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_disk_pass.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/thorough/scanner_feed.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/name_refusal_message.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/pass_progress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/pass_runner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/pass_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/read_failure_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thorough/block_feed.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough/thorough_pass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/thorough/thorough_work.cpp
 )
 target_include_directories(orlamo_recovery PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)

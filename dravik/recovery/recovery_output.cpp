@@ -2,12 +2,8 @@
 
 #include <cerrno>
 
-#include "common/message_tables.h"
-
 namespace orlamo {
 namespace {
-
-bool DestinationFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // Gathered bytes of one file that are written without waiting for the
 // second to pass: large writes, little memory.
@@ -15,40 +11,36 @@ constexpr std::size_t kWriteBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-RecoveryOutput::Start RecoveryOutput::Open(const std::string &destinationFolder) {
-  state_.textPath = destinationFolder + kTextFileName;
-  state_.documentPath = destinationFolder + kDocumentFileName;
-  OutputOpen text = opener_(state_.textPath);
-  if (text.status != OutputOpenStatus::kOpened) return OpenFailed(Which::kText, text.status, text.error);
-  OutputOpen document = opener_(state_.documentPath);
-  if (document.status != OutputOpenStatus::kOpened)
-    return OpenFailed(Which::kDocument, document.status, document.error);
-  // Both locks are held: no other pass writes here, so emptying is safe.
-  if (const int error = text.file->Empty(); error != 0)
-    return OpenFailed(Which::kText, OutputOpenStatus::kFailed, error);
-  if (const int error = document.file->Empty(); error != 0)
-    return OpenFailed(Which::kDocument, OutputOpenStatus::kFailed, error);
-  text_ = std::move(text.file);
-  document_ = std::move(document.file);
+RecoveryOutput::Start RecoveryOutput::Open(WritableFolder &destination) {
+  state_.textPath = destination.Path() + kTextFileName;
+  state_.documentPath = destination.Path() + kDocumentFileName;
+  // Both locks are held before either file is emptied: another pass in the
+  // folder finds the first busy and changes nothing.
+  const NumberedOutputFile::Opening text = text_.Open(destination);
+  if (!text.Ok()) return OpenFailed(Which::kText, text);
+  const NumberedOutputFile::Opening document = document_.Open(destination);
+  if (!document.Ok()) return OpenFailed(Which::kDocument, document);
+  if (const int error = text_.Empty()) return OpenFailed(Which::kText, {error, NameRefusal::kNone});
+  if (const int error = document_.Empty()) return OpenFailed(Which::kDocument, {error, NameRefusal::kNone});
+  open_ = true;
   lastWrite_ = clock_();
   return Start::kReady;
 }
 
-RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, OutputOpenStatus status, int error) {
-  failed_ = true;
-  if (status == OutputOpenStatus::kBusy) {
-    window_.ShowMessage(texts::kCaption, PickText(texts::kDestinationBusy, window_.LanguageNumber()),
-                        MessageButtons::kOk);
+RecoveryOutput::Start RecoveryOutput::OpenFailed(Which which, const NumberedOutputFile::Opening &opening) {
+  if (opening.Busy()) {
+    failure_ = Failure{which, true, opening.error, NameRefusal::kNone, {}};
     return Start::kBusy;
   }
-  ShowFailure(which, error, true);
+  const NumberedOutputFile &file = which == Which::kText ? text_ : document_;
+  failure_ = Failure{which, true, opening.error, opening.refusal, file.CurrentPath()};
   return Start::kFailed;
 }
 
 bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
   // Nothing is gathered or written after a failure: each file stays the
   // start of a whole pass's.
-  if (failed_) return false;
+  if (failure_) return false;
   for (const ClassifiedBlock::Piece &piece : block.pieces) {
     std::vector<std::uint8_t> &gathered =
         piece.kind == ClassifiedBlock::Kind::kText ? gatheredText_ : gatheredDocument_;
@@ -60,36 +52,22 @@ bool RecoveryOutput::WriteBlock(const ClassifiedBlock &block) {
 }
 
 bool RecoveryOutput::Flush() {
-  if (failed_) return false;
+  if (failure_ || !open_) return false;
   lastWrite_ = clock_();
   return Append(Which::kText, gatheredText_) && Append(Which::kDocument, gatheredDocument_);
 }
 
 bool RecoveryOutput::Append(Which which, std::vector<std::uint8_t> &bytes) {
   if (bytes.empty()) return true;
-  OutputFile *file = which == Which::kText ? text_.get() : document_.get();
-  if (file == nullptr) return false;
-  const WriteOutcome written = file->Append(bytes.data(), bytes.size());
+  NumberedOutputFile &file = which == Which::kText ? text_ : document_;
+  const WriteOutcome written = file.Append(bytes.data(), bytes.size());
   bytes.clear();
   (which == Which::kText ? state_.textBytes : state_.documentBytes) += static_cast<double>(written.bytes);
   if (written.Complete()) return true;
-  failed_ = true;
-  text_.reset();
-  document_.reset();
+  failure_ = Failure{which, false, written.error, NameRefusal::kNone, file.CurrentPath()};
   gatheredText_.clear();
   gatheredDocument_.clear();
-  ShowFailure(which, written.error, false);
   return false;
-}
-
-// Caption 1 or 3 when a file could not be opened at the start, 2 or 4 when
-// a write into it failed.
-void RecoveryOutput::ShowFailure(Which which, int error, bool atOpen) {
-  const std::string_view caption = which == Which::kText
-                                       ? (atOpen ? texts::kTextOpenCaption : texts::kTextCloseCaption)
-                                       : (atOpen ? texts::kDocumentMissingCaption : texts::kDocumentWriteCaption);
-  const MessageTable &text = DestinationFull(error) ? texts::kDestinationFull : texts::kWriteError;
-  window_.ShowMessage(caption, PickText(text, window_.LanguageNumber()), MessageButtons::kOk);
 }
 
 }  // namespace orlamo

@@ -3,17 +3,17 @@
 // whole pass. Kept bytes are gathered and written in order, in large
 // writes, at least once a second, so what a stopped or killed pass leaves is
 // the start of what a whole pass writes. The totals count only what the
-// files took.
+// files took. A failure is recorded, not shown: the pass shows it.
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dravik/recovery/classified_block.h"
+#include "dravik/recovery/numbered_output_file.h"
 #include "dravik/recovery/pass_clock.h"
 #include "dravik/recovery/pass_state.h"
-#include "dravik/recovery/window_side.h"
-#include "platform/output_file.h"
+#include "platform/writable_folder.h"
 
 namespace orlamo {
 
@@ -22,46 +22,56 @@ inline constexpr const char *kDocumentFileName = "recoveredword.doc";
 
 class RecoveryOutput {
  public:
-  RecoveryOutput(PassState &state, WindowSide &window, OutputOpener opener = OpenOutputFile,
-                 PassClock clock = SystemSeconds)
-      : state_(state), window_(window), opener_(std::move(opener)), clock_(std::move(clock)) {}
+  explicit RecoveryOutput(PassState &state, PassClock clock = SystemSeconds)
+      : state_(state), clock_(std::move(clock)) {}
 
   enum class Start {
     kReady,
-    kBusy,    // another pass holds the files: the busy message was shown, nothing was changed
-    kFailed,  // a file could not be opened: its message was shown
+    kBusy,    // another pass holds the files: nothing was changed
+    kFailed,  // a file could not be opened: see Failure()
   };
 
-  // Builds both paths from the destination folder (which ends with a
-  // separator), opens and locks both files and only then empties them.
-  Start Open(const std::string &destinationFolder);
+  enum class Which { kText, kDocument };
+  struct Failure {
+    Which which = Which::kText;
+    bool atOpen = false;
+    int error = 0;
+    NameRefusal refusal = NameRefusal::kNone;
+    std::string path;
+  };
+
+  // Opens and locks both files in `destination` and only then empties them.
+  Start Open(WritableFolder &destination);
 
   // Gathers a block's pieces and writes what is gathered once it is large
   // or a second has passed since the last write. False once a write
-  // failed: its message was shown, once, and the pass must end.
+  // failed: the pass must end.
   bool WriteBlock(const ClassifiedBlock &block);
 
   // Writes what is gathered, text first; the pass calls it at its end.
   // False as for WriteBlock.
   bool Flush();
 
- private:
-  enum class Which { kText, kDocument };
+  // The first failure, once there was one.
+  const std::optional<Failure> &FailureSeen() const { return failure_; }
+  // Files each kind went into: more than one past the file system's
+  // largest file.
+  unsigned TextParts() const { return text_.Parts(); }
+  unsigned DocumentParts() const { return document_.Parts(); }
 
+ private:
   bool Append(Which which, std::vector<std::uint8_t> &bytes);
-  Start OpenFailed(Which which, OutputOpenStatus status, int error);
-  void ShowFailure(Which which, int error, bool atOpen);
+  Start OpenFailed(Which which, const NumberedOutputFile::Opening &opening);
 
   PassState &state_;
-  WindowSide &window_;
-  OutputOpener opener_;
   PassClock clock_;
   std::int64_t lastWrite_ = 0;  // second of the last write
-  bool failed_ = false;
-  std::unique_ptr<OutputFile> text_;
-  std::unique_ptr<OutputFile> document_;
+  std::optional<Failure> failure_;
+  NumberedOutputFile text_{kTextFileName};
+  NumberedOutputFile document_{kDocumentFileName};
   std::vector<std::uint8_t> gatheredText_;
   std::vector<std::uint8_t> gatheredDocument_;
+  bool open_ = false;
 };
 
 }  // namespace orlamo

@@ -20,6 +20,7 @@ struct SourceBlock {
   const std::uint8_t *bytes = nullptr;
   std::size_t delivered = 0;  // bytes that arrived
   bool readFailed = false;    // the device reported an error inside the block
+  int error = 0;              // its errno
   // Sectors after the delivered ones that arrived when read one by one
   // (only where the reader was asked to: see FailedBlockReading).
   std::bitset<kBlockSectors> rescued;

@@ -104,7 +104,7 @@ void StretchReader::ReadCarefully(Stretch &stretch, int k) {
     if (out.bytes == 0) stretch.count = k;
     return;
   }
-  read = {out.bytes, true, {}};
+  read = {out.bytes, true, {}, out.error};
   if (out.bytes < kSectorSize) {
     const ReadOutcome first = ReadAt(sector, bytes, kSectorSize);
     if (first.bytes == kSectorSize) {

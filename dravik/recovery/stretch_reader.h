@@ -48,13 +48,15 @@ struct Stretch {
     std::size_t delivered = 0;
     bool failed = false;
     std::bitset<kBlockSectors> rescued;
+    int error = 0;  // the errno that failed the block's read
   };
   std::array<BlockRead, kStretchBlocks> reads{};
 
   SourceBlock Block(int k) const {
     return {firstSector + std::uint64_t{kBlockSectors} * static_cast<std::uint64_t>(k),
             buffer.data() + kBlockBytes * static_cast<std::size_t>(k), reads[static_cast<std::size_t>(k)].delivered,
-            reads[static_cast<std::size_t>(k)].failed, reads[static_cast<std::size_t>(k)].rescued};
+            reads[static_cast<std::size_t>(k)].failed, reads[static_cast<std::size_t>(k)].error,
+            reads[static_cast<std::size_t>(k)].rescued};
   }
 };
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dravik/recovery/pass_context.h"
-#include "dravik/recovery/recovery_output.h"
 
 namespace orlamo {
 
@@ -28,11 +27,5 @@ std::optional<SelectedDisk> SelectedDiskOf(const std::optional<TreeItem> &item, 
 bool StartConfirmed(WindowSide &window);
 
 PassOutcome RunWholeDiskPass(PassContext &pass);
-
-// The pass's loop over `device` from `fromSector` on, counting the sectors
-// before it as read: the pass starts at 0; a test starts near a seam such
-// as sector 2^32 without reading the disk before it.
-PassOutcome SweepWholeDisk(PassContext &pass, BlockDevice &device, RecoveryOutput &output,
-                           std::uint64_t fromSector = 0);
 
 }  // namespace orlamo

@@ -129,12 +129,7 @@ void MainDialog::RunNormalPass() {
     page_ = kPageDrives;
     return;
   }
-  const MessageAnswer answer =
-      ShowMessage(texts::kCaption, PickText(texts::kStartQuestion, language_), MessageButtons::kYesNo);
-  if (answer != MessageAnswer::kYes) {
-    page_ = kPageDrives;
-    return;
-  }
+  // The pass asks the start question; on No it comes back to the drive page.
   driveTree_->hide();
   information_->hide();
   ShowPassControls(true);

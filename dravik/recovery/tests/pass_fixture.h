@@ -12,6 +12,7 @@
 #include "dravik/recovery/pass_context.h"
 #include "dravik/recovery/recovery_output.h"
 #include "tests/support/fake_disk.h"
+#include "tests/support/fake_folder.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -67,6 +68,12 @@ class PassFixture : public ::testing::Test {
     PassContext context{window, state, *drives, dest.Folder(), [this] { return clockSeconds++; }};
     context.writeClock = [this] { return writeSeconds++; };
     return context;
+  }
+  // The pass writes into `folder` (in memory) instead of the destination.
+  static void WriteInto(PassContext &context, FakeFolder &folder) {
+    context.openDestination = [&folder](const std::string &) {
+      return FolderOpening{std::make_unique<FakeFolder>(folder), 0, NameRefusal::kNone};
+    };
   }
   std::string TextOutput() const { return ReadFileBytes(dest.File(kTextFileName)); }
   std::string DocumentOutput() const { return ReadFileBytes(dest.File(kDocumentFileName)); }

@@ -11,8 +11,7 @@ std::string Report(double text, double document, bool aborted, int language) {
   PassState state;
   state.textBytes = text;
   state.documentBytes = document;
-  state.aborted = aborted;
-  return ClosingReportText(state, "/r/", language);
+  return ClosingReportText(state, !aborted, "/r/", language);
 }
 
 struct ReportCase {
@@ -70,12 +69,10 @@ TEST(BlockStatus, ElapsedTimeIsSplitAndRightAligned) {
   EXPECT_EQ(state.seconds, 5);
   state.textBytes = 2047;
   state.documentBytes = 1024 * 70;
-  EXPECT_EQ(BlockStatusLines(state, 4000000000LL, std::nullopt, kEnglish),
-            (std::vector<std::string>{"Current sector 4000000000", "txt recovered: 1 KB", "word recovered: 70 KB",
-                                      "Time elapsed:  1: 2: 5"}));
-  EXPECT_EQ(BlockStatusLines(state, 100, std::string("Procent:  1.000000%"), kRomanian),
-            (std::vector<std::string>{"Procent:  1.000000%", "Procent 100", "txt s-a recuperat : 1 KB",
-                                      "word s-a recuperat: 70 KB", "Timpul scurs:  1: 2: 5"}));
+  EXPECT_EQ(BlockStatusLines(state, 4000000000LL, {"txt recovered: 1 KB"}, kEnglish),
+            (std::vector<std::string>{"Current sector 4000000000", "txt recovered: 1 KB", "Time elapsed:  1: 2: 5"}));
+  EXPECT_EQ(BlockStatusLines(state, 100, {}, kRomanian),
+            (std::vector<std::string>{"Procent 100", "Timpul scurs:  1: 2: 5"}));
 }
 
 }  // namespace

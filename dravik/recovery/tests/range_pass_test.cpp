@@ -5,7 +5,7 @@
 #include "common/message_table.h"
 #include "dravik/recovery/range_text.h"
 #include "dravik/recovery/tests/pass_fixture.h"
-#include "tests/support/fake_output.h"
+#include "tests/support/fake_folder.h"
 
 namespace orlamo::testing {
 namespace {
@@ -96,16 +96,6 @@ TEST(PlanRange, ChecksTheTypedRangeAgainstTheItem) {
   }
 }
 
-TEST(RangePercentage, WholeHundredthsOfBlocksPerCount) {
-  EXPECT_EQ(RangePercentage(1, 1000), 10.0f);
-  EXPECT_EQ(RangePercentage(12, 1000), 120.0f);
-  EXPECT_EQ(RangePercentage(1, 3000), 3.0f);  // 10,000 / 3,000 in whole numbers
-  EXPECT_EQ(RangePercentage(7, 0), 100.0f);
-  // Counts past 2^31 sectors stay positive; counts past 2^32 do not wrap.
-  EXPECT_EQ(RangePercentage(429497, 4294967295u), 1.0f);
-  EXPECT_EQ(RangePercentage(858994, 8589934592u), 1.0f);
-}
-
 class RangePassTest : public PassFixture {
  protected:
   PassOutcome Run(const DriveDescriptor &item, std::string start, std::string end) {
@@ -130,17 +120,18 @@ TEST_F(RangePassTest, ReadsThePartitionAndAFewSectorsBeyond) {
   // 2,000 sectors and 120 more: 22 blocks, sectors 1000 to 3199.
   EXPECT_EQ(TextOutput(), Lines(1000, 3200, 10));
   ASSERT_EQ(window.statuses.size(), 22u);
-  EXPECT_EQ(window.statuses[0],
-            (std::vector<std::string>{"Percent:  5.000000%", "Current sector 100", "txt recovered: 0 KB",
-                                      "word recovered: 0 KB", "Time elapsed:  0: 0: 1"}));
-  EXPECT_EQ(window.statuses.back().at(0), "Percent:  110.000000%");
-  EXPECT_EQ(window.statuses.back().at(1), "Current sector 2200");
-  EXPECT_EQ(window.statuses.back().at(2), "txt recovered: 2 KB");  // 220 lines of 13 bytes
-  EXPECT_EQ(window.progress.at(window.progress.size() - 2), std::make_pair(110, true));
+  // The sector shown is the one reading has reached; the share counts the
+  // range alone, never past a hundred.
+  EXPECT_EQ(window.statuses[0].at(0), "Current sector 1100");
+  EXPECT_EQ(window.statuses[0].at(4), "Read: 5.00% of 2000 sectors");
+  EXPECT_EQ(window.statuses.back().at(0), "Current sector 3120");
+  EXPECT_EQ(window.statuses.back().at(1), "txt recovered: 2 KB");  // 220 lines of 13 bytes
+  EXPECT_EQ(window.statuses.back().at(4), "Read: 100.00% of 2000 sectors");
+  EXPECT_EQ(window.progress.at(window.progress.size() - 2), std::make_pair(100, true));
   EXPECT_EQ(window.progress.back(), std::make_pair(0, false));
-  EXPECT_EQ(window.events, (std::vector<std::string>{"report", "drive page"}));
-  EXPECT_EQ(window.reports,
-            std::vector<std::string>{"Process completed. 2 KB text and 0 kb .doc saved in the path " + dest.Folder()});
+  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery", "report", "drive page"}));
+  EXPECT_EQ(window.reports, std::vector<std::string>{"Process completed. 2 KB text and 0 kb .doc saved in the path " +
+                                                     dest.Folder()});
   EXPECT_TRUE(state.stopRequested);
   EXPECT_FALSE(state.running);
 }
@@ -179,7 +170,7 @@ TEST_F(RangePassTest, EndsAtTheDeviceEnd) {
     EXPECT_EQ(TextOutput(), Lines(5, c.diskSectors, 10));
     EXPECT_EQ(window.statuses.size(), c.blocks);
     for (const ReadCall &call : disk->Reads()) EXPECT_LE(call.offset + call.length, c.diskSectors * 512);
-    EXPECT_EQ(window.events, (std::vector<std::string>{"report", "drive page"}));
+    EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery", "report", "drive page"}));
   }
 }
 
@@ -192,7 +183,7 @@ TEST_F(RangePassTest, OverrunPastSectorTwoToTheThirtyTwoReadsOn) {
   EXPECT_EQ(Run(PartitionItem(0, 4294967295u), "4294967100", "4294967295"), PassOutcome::kCompleted);
   // 195 sectors and 120 more: blocks at ...100, ...200, ...300 and ...400.
   EXPECT_EQ(TextOutput(), Lines(4294967100, 4294967500, 10));
-  EXPECT_EQ(window.statuses.back().at(1), "Current sector 400");
+  EXPECT_EQ(window.statuses.back().at(0), "Current sector 4294967415");
   for (const ReadCall &call : disk->Reads()) EXPECT_GE(call.offset, kFirstStored * 512);
 }
 
@@ -225,7 +216,7 @@ TEST_F(RangePassTest, EmptyRangeShowsAHundredPercent) {
   MakeDisk(3000);
   EXPECT_EQ(Run(PartitionItem(1000, 2000), "1500", "1500"), PassOutcome::kCompleted);
   ASSERT_EQ(window.statuses.size(), 2u);
-  EXPECT_EQ(window.statuses[1].at(0), "Percent:  100.000000%");
+  EXPECT_EQ(window.statuses[1].at(4), "Read: 100.00% of 0 sectors");
 }
 
 TEST_F(RangePassTest, RangeErrorsReturnToTheDrivePageWithoutFiles) {
@@ -257,16 +248,17 @@ TEST_F(RangePassTest, StopGivesTheAbortedReport) {
 TEST_F(RangePassTest, FailedWriteEndsThePassAndGoesBackToTheDrivePage) {
   MakeDisk(2000);
   for (std::uint64_t s = 0; s < 2000; ++s) PutLine(s);
-  FakeOutputFiles files;
-  files.At(dest.File(kTextFileName)).failWith = EIO;
+  FakeFolder files(dest.Folder());
+  files.At(kTextFileName).failWith = EIO;
   drives->OpenPhysicalDrive(0);
   window.selected = TreeItem{"FAT32 Disk 1 on Hard Disk 1", 1, kImagePartition, PartitionItem(0, 2000)};
   window.rangeStart = "0";
   window.rangeEnd = "2000";
   PassContext context = Context();
-  context.openOutput = files.Opener();
+  WriteInto(context, files);
   EXPECT_EQ(RunRangePass(context), PassOutcome::kOutputFailed);
-  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery2", "report", "drive page"}));
+  EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery",
+                                                     "message:Tekvora OrlamoRecovery2", "report", "drive page"}));
   EXPECT_TRUE(window.statuses.empty());
   EXPECT_EQ(window.reports, std::vector<std::string>{"Process aborted!. 0 KB text and 0 kb saved"});
   EXPECT_EQ(window.progress.back(), std::make_pair(0, false));

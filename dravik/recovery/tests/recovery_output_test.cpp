@@ -1,5 +1,8 @@
 #include "dravik/recovery/recovery_output.h"
 
+#include "dravik/recovery/classic_work.h"
+#include "platform/held_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/fake_output.h"
+#include "tests/support/fake_folder.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,16 +32,22 @@ std::vector<std::string> Captions(const RecordingWindow &window) {
   return captions;
 }
 
-// An output over fake files in "/dest/", set up before Open().
+// The classic work over a fake destination at "/dest/", set up before Open().
 struct FakeOutput {
-  FakeFileState &Text() { return files.At("/dest/recoveredtxt.txt"); }
-  FakeFileState &Document() { return files.At("/dest/recoveredword.doc"); }
+  FakeFileState &Text() { return folder.At("recoveredtxt.txt"); }
+  FakeFileState &Document() { return folder.At("recoveredword.doc"); }
+  WorkStart Open() { return work.Open(folder); }
+  bool Write(const ClassifiedBlock &block) {
+    PipelineBlock piped;
+    piped.classified = &block;
+    return work.Take(piped, SectorRange::Between(0, 1));
+  }
   PassState state;
   RecordingWindow window;
-  FakeOutputFiles files;
+  FakeFolder folder;
   std::int64_t second = 0;
   // Every block comes a second after the one before, so each is written at once.
-  RecoveryOutput output{state, window, files.Opener(), [this] { return second++; }};
+  ClassicWork work{state, [this] { return second++; }, ClassicWork::FailedBlockUse::kSkipped, 0};
 };
 
 const std::string kFullText = "The destination is full. What was saved up to here is kept; free some space or "
@@ -75,11 +84,12 @@ TEST(RecoveryOutputFailures, FirstFailedWriteShowsOneMessageAndCountsOnlyWhatWen
   for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.name);
     FakeOutput f;
-    ASSERT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kReady);
-    ASSERT_TRUE(f.output.WriteBlock(Block("abc", "doc!")));
+    ASSERT_EQ(f.Open(), WorkStart::kReady);
+    ASSERT_TRUE(f.Write(Block("abc", "doc!")));
     c.breakFile(c.textFails ? f.Text() : f.Document());
-    EXPECT_FALSE(f.output.WriteBlock(Block("defg", "xy")));
-    EXPECT_FALSE(f.output.WriteBlock(Block("hij", "zz")));
+    EXPECT_FALSE(f.Write(Block("defg", "xy")));
+    EXPECT_FALSE(f.Write(Block("hij", "zz")));
+    f.work.ShowFailure(f.window);
     EXPECT_EQ(Captions(f.window), std::vector<std::string>{c.caption});
     EXPECT_EQ(f.window.messages.at(0).text, *c.message);
     EXPECT_EQ(f.Text().bytes, c.text);
@@ -90,13 +100,16 @@ TEST(RecoveryOutputFailures, FirstFailedWriteShowsOneMessageAndCountsOnlyWhatWen
 }
 
 TEST(RecoveryOutputFailures, FilesHeldByAnotherPassAreLeftAsTheyAre) {
-  for (const char *held : {"/dest/recoveredtxt.txt", "/dest/recoveredword.doc"}) {
+  for (const char *held : {"recoveredtxt.txt", "recoveredword.doc"}) {
     SCOPED_TRACE(held);
     FakeOutput f;
-    f.files.At(held).busy = true;
-    EXPECT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kBusy);
-    EXPECT_FALSE(f.Text().emptied);
-    EXPECT_FALSE(f.Document().emptied);
+    f.Text().bytes = "earlier text";
+    f.Document().bytes = "earlier document";
+    f.folder.At(held).busy = true;
+    EXPECT_EQ(f.Open(), WorkStart::kBusy);
+    EXPECT_EQ(f.Text().bytes, "earlier text");
+    EXPECT_EQ(f.Document().bytes, "earlier document");
+    f.work.ShowFailure(f.window);
     ASSERT_EQ(f.window.messages.size(), 1u);
     EXPECT_EQ(f.window.messages[0].caption, "Tekvora OrlamoRecovery");
     EXPECT_EQ(f.window.messages[0].text,
@@ -106,18 +119,47 @@ TEST(RecoveryOutputFailures, FilesHeldByAnotherPassAreLeftAsTheyAre) {
 
 TEST(RecoveryOutputFailures, FileThatCannotBeOpenedNamesItsKind) {
   const std::pair<const char *, const char *> cases[] = {
-      {"/dest/recoveredtxt.txt", "Tekvora OrlamoRecovery1"},
-      {"/dest/recoveredword.doc", "Tekvora OrlamoRecovery3"},
+      {"recoveredtxt.txt", "Tekvora OrlamoRecovery1"},
+      {"recoveredword.doc", "Tekvora OrlamoRecovery3"},
   };
   for (const auto &[path, caption] : cases) {
     SCOPED_TRACE(path);
     FakeOutput f;
-    f.files.At(path).openError = EACCES;
-    EXPECT_EQ(f.output.Open("/dest/"), RecoveryOutput::Start::kFailed);
+    f.folder.At(path).openError = EACCES;
+    EXPECT_EQ(f.Open(), WorkStart::kFailed);
+    EXPECT_FALSE(f.Write(Block("abc", "doc")));
+    f.work.ShowFailure(f.window);
     EXPECT_EQ(Captions(f.window), std::vector<std::string>{caption});
-    EXPECT_FALSE(f.output.WriteBlock(Block("abc", "doc")));
-    EXPECT_EQ(f.window.messages.size(), 1u);
   }
+}
+
+// Past the file system's largest file (FAT's 4 GiB) the text goes on in a
+// numbered file, and the report says so; nothing is lost at the seam.
+TEST(RecoveryOutputFailures, TextPastTheLargestFileGoesOnInANumberedFile) {
+  FakeOutput f;
+  f.folder = FakeFolder("/dest/", FileSystemLimits{8, 1000});
+  ASSERT_EQ(f.Open(), WorkStart::kReady);
+  ASSERT_TRUE(f.Write(Block("abcdef", "")));
+  ASSERT_TRUE(f.Write(Block("ghijkl", "")));
+  ASSERT_TRUE(f.work.Finish());
+  EXPECT_EQ(f.Text().bytes, "abcdefgh");
+  EXPECT_EQ(f.folder.At("recoveredtxt-2.txt").bytes, "ijkl");
+  EXPECT_EQ(f.state.textBytes, 12);
+  const std::string report = f.work.ReportText(ReportFacts{true, "/dest/", 1});
+  EXPECT_NE(report.find("recoveredtxt.txt"), std::string::npos) << report;
+  EXPECT_NE(report.find(" 2 "), std::string::npos) << report;
+}
+
+// Another user's file at an output's name is not written into: it is
+// replaced by a file of the pass's own, and its bytes never reach the pass.
+TEST(RecoveryOutputFailures, AnotherUsersFileAtTheNameIsReplacedNotWrittenInto) {
+  FakeOutput f;
+  f.Text().refusal = NameRefusal::kForeignOwner;
+  f.Text().bytes = "planted";
+  ASSERT_EQ(f.Open(), WorkStart::kReady);
+  ASSERT_TRUE(f.Write(Block("abc", "")));
+  EXPECT_TRUE(f.Text().replaced);
+  EXPECT_EQ(f.Text().bytes, "abc");
 }
 
 // The same on real files in a folder of their own.
@@ -129,16 +171,22 @@ class RecoveryOutputFilesTest : public ::testing::Test {
   PassClock Ticking() {
     return [this] { return second++; };
   }
+  // The destination as a pass holds it; it must outlive the outputs in it.
+  WritableFolder &Held() {
+    if (!held) held = HeldFolder::Open(dest.Folder()).folder;
+    return *held;
+  }
   std::int64_t second = 0;
   TempDir dest;
+  std::unique_ptr<WritableFolder> held;
   PassState state;
   RecordingWindow window;
 };
 
 TEST_F(RecoveryOutputFilesTest, BlocksAppendInOrderWithoutSeparatorsIntoPrivateFiles) {
   const mode_t old = ::umask(0);
-  RecoveryOutput output(state, window, OpenOutputFile, Ticking());
-  const RecoveryOutput::Start started = output.Open(dest.Folder());
+  RecoveryOutput output(state, Ticking());
+  const RecoveryOutput::Start started = output.Open(Held());
   ::umask(old);
   ASSERT_EQ(started, RecoveryOutput::Start::kReady);
   ASSERT_TRUE(output.WriteBlock(Block("abc", "doc!")));
@@ -159,8 +207,8 @@ TEST_F(RecoveryOutputFilesTest, BlocksAppendInOrderWithoutSeparatorsIntoPrivateF
 // Within one second small blocks are gathered; a megabyte or the next
 // second writes them, and only then do they count as saved.
 TEST_F(RecoveryOutputFilesTest, BlocksAreGatheredIntoLargeWritesAndCountedWhenWritten) {
-  RecoveryOutput output(state, window, OpenOutputFile, [this] { return second; });
-  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  RecoveryOutput output(state, [this] { return second; });
+  ASSERT_EQ(output.Open(Held()), RecoveryOutput::Start::kReady);
   ASSERT_TRUE(output.WriteBlock(Block("abc", "doc")));
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(state.textBytes, 0);
@@ -186,8 +234,8 @@ TEST_F(RecoveryOutputFilesTest, AnEarlierRunsFilesAreEmptiedAndMadePrivate) {
     std::ofstream(dest.File(name)) << "old run";
     ::chmod(dest.File(name).c_str(), 0644);
   }
-  RecoveryOutput output(state, window);
-  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  RecoveryOutput output(state);
+  ASSERT_EQ(output.Open(Held()), RecoveryOutput::Start::kReady);
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(Document(), "");
   struct stat st {};
@@ -196,53 +244,56 @@ TEST_F(RecoveryOutputFilesTest, AnEarlierRunsFilesAreEmptiedAndMadePrivate) {
 }
 
 TEST_F(RecoveryOutputFilesTest, SecondOutputIntoTheSameFolderIsRefusedUntilTheFirstEnds) {
-  auto first = std::make_unique<RecoveryOutput>(state, window, OpenOutputFile, Ticking());
-  ASSERT_EQ(first->Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  auto first = std::make_unique<RecoveryOutput>(state, Ticking());
+  ASSERT_EQ(first->Open(Held()), RecoveryOutput::Start::kReady);
   ASSERT_TRUE(first->WriteBlock(Block("first", "one")));
   PassState otherState;
-  RecordingWindow otherWindow;
-  RecoveryOutput second(otherState, otherWindow);
-  EXPECT_EQ(second.Open(dest.Folder()), RecoveryOutput::Start::kBusy);
+  std::unique_ptr<WritableFolder> again = HeldFolder::Open(dest.Folder()).folder;
+  ASSERT_TRUE(again);
+  RecoveryOutput second(otherState);
+  EXPECT_EQ(second.Open(*again), RecoveryOutput::Start::kBusy);
   EXPECT_EQ(Text(), "first");
   EXPECT_EQ(Document(), "one");
   ASSERT_TRUE(first->WriteBlock(Block(" pass", "")));
   EXPECT_EQ(Text(), "first pass");
   first.reset();
-  RecoveryOutput third(otherState, otherWindow);
-  EXPECT_EQ(third.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  RecoveryOutput third(otherState);
+  EXPECT_EQ(third.Open(*again), RecoveryOutput::Start::kReady);
 }
 
 TEST_F(RecoveryOutputFilesTest, RemovedFileIsReportedAndNotRecreated) {
-  RecoveryOutput output(state, window, OpenOutputFile, Ticking());
-  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  RecoveryOutput output(state, Ticking());
+  ASSERT_EQ(output.Open(Held()), RecoveryOutput::Start::kReady);
   ASSERT_TRUE(output.WriteBlock(Block("abc", "")));
   std::filesystem::remove(dest.File(kTextFileName));
   EXPECT_FALSE(output.WriteBlock(Block("def", "")));
-  EXPECT_EQ(Captions(window), std::vector<std::string>{"Tekvora OrlamoRecovery2"});
+  ASSERT_TRUE(output.FailureSeen());
+  EXPECT_EQ(output.FailureSeen()->which, RecoveryOutput::Which::kText);
+  EXPECT_FALSE(output.FailureSeen()->atOpen);
   EXPECT_FALSE(std::filesystem::exists(dest.File(kTextFileName)));
   EXPECT_EQ(state.textBytes, 3);
 }
 
-// What stands at an output file's name decides whether the pass can start.
-TEST_F(RecoveryOutputFilesTest, OnlyRegularFilesAreWrittenInto) {
+// What stands at an output file's name: a folder refuses the pass, with
+// its name in the message; a FIFO or a link is replaced by a plain file of
+// the pass's own, and what a link pointed at is never written.
+TEST_F(RecoveryOutputFilesTest, OnlyPlainFilesOfItsOwnAreWrittenInto) {
   struct Case {
     const char *name;
     const char *file;
     void (*plant)(const std::string &path, const std::string &elsewhere);
-    const char *caption;
+    bool refused;
   };
   const Case cases[] = {
-      {"directory at the text name", kTextFileName,
-       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); },
-       "Tekvora OrlamoRecovery1"},
-      {"directory at the document name", kDocumentFileName,
-       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); },
-       "Tekvora OrlamoRecovery3"},
+      {"folder at the text name", kTextFileName,
+       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); }, true},
+      {"folder at the document name", kDocumentFileName,
+       [](const std::string &p, const std::string &) { std::filesystem::create_directory(p); }, true},
       {"FIFO at the text name", kTextFileName,
-       [](const std::string &p, const std::string &) { ::mkfifo(p.c_str(), 0600); }, "Tekvora OrlamoRecovery1"},
+       [](const std::string &p, const std::string &) { ::mkfifo(p.c_str(), 0600); }, false},
       {"link to another file", kTextFileName,
        [](const std::string &p, const std::string &elsewhere) { std::filesystem::create_symlink(elsewhere, p); },
-       "Tekvora OrlamoRecovery1"},
+       false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,9 +303,19 @@ TEST_F(RecoveryOutputFilesTest, OnlyRegularFilesAreWrittenInto) {
     c.plant(folder.File(c.file), elsewhere);
     PassState s;
     RecordingWindow w;
-    RecoveryOutput output(s, w);
-    EXPECT_EQ(output.Open(folder.Folder()), RecoveryOutput::Start::kFailed);
-    EXPECT_EQ(Captions(w), std::vector<std::string>{c.caption});
+    FolderOpening held = HeldFolder::Open(folder.Folder());
+    ASSERT_TRUE(held.folder);
+    ClassicWork work(s, SystemSeconds, ClassicWork::FailedBlockUse::kSkipped, 0);
+    const WorkStart started = work.Open(*held.folder);
+    if (c.refused) {
+      EXPECT_EQ(started, WorkStart::kFailed);
+      work.ShowFailure(w);
+      ASSERT_EQ(w.messages.size(), 1u);
+      EXPECT_NE(w.messages[0].text.find(folder.File(c.file)), std::string::npos) << w.messages[0].text;
+    } else {
+      EXPECT_EQ(started, WorkStart::kReady);
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.File(c.file))));
+    }
     EXPECT_EQ(ReadFileBytes(elsewhere), "keep");
   }
 }

@@ -15,7 +15,6 @@
 #include "tests/support/classifier/classifier_corpus.h"
 #include "tests/support/classifier/classifier_reference.h"
 #include "tests/support/no_pump.h"
-#include "tests/support/fake_output.h"
 
 namespace orlamo::testing {
 namespace {
@@ -154,16 +153,21 @@ TEST_F(WholeDiskPassTest, ReadsTheWholeDiskAndEndsAtItsEnd) {
   std::vector<std::string> sectorLines = ExpectedSectorLines(10);
   sectorLines.push_back("Current sector 1050");
   EXPECT_EQ(CurrentSectorLines(), sectorLines);
-  EXPECT_EQ(window.statuses.back(),
+  const std::vector<std::string> &last = window.statuses.back();
+  EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + 5),
             (std::vector<std::string>{"Current sector 1050", "txt recovered: 0 KB", "word recovered: 0 KB",
-                                      "Time elapsed:  0: 0:11"}));
+                                      "Time elapsed:  0: 0:11", "Read: 100.00% of 1050 sectors"}));
+  EXPECT_EQ(last.back(), "Unreadable so far: 0 sectors (0 KB, 0.00%)");
   // Nothing is asked for past the last sector.
   for (const ReadCall &call : disk->Reads()) EXPECT_LT(call.offset, 1050u * 512) << call.offset;
   EXPECT_EQ(window.reports, std::vector<std::string>{"Process completed. 0 KB text and 0 kb .doc saved "});
   EXPECT_EQ(state.textBytes, 5 * 13);
   EXPECT_FALSE(state.running);
   EXPECT_TRUE(state.stopRequested);
-  EXPECT_EQ(window.progress, (std::vector<std::pair<int, bool>>{{0, false}}));
+  // The bar follows the sectors read, a whole percent at a time.
+  EXPECT_EQ(window.progress.front(), std::make_pair(0, false));
+  EXPECT_EQ(window.progress.at(1), std::make_pair(9, true));  // 100 of 1050
+  EXPECT_EQ(window.progress.back(), std::make_pair(100, true));
 }
 
 TEST_F(WholeDiskPassTest, LastSectorsOfTheDiskAreClassified) {
@@ -224,7 +228,8 @@ TEST_F(WholeDiskPassTest, FailingDiskSkipsOnlyItsBadBlocksAndSparesItsBadSectors
     SelectDisk();
     EXPECT_EQ(Run(), PassOutcome::kCompleted);
     EXPECT_EQ(TextOutput(), expected);
-    EXPECT_EQ(window.statuses.size(), 80 - c.skippedBlocks.size());
+    // Every block is shown, failed or not: the status never stands still.
+    EXPECT_EQ(window.statuses.size(), 80u);
 
     const std::map<std::uint64_t, int> asked = RequestsOfSectors(disk->Reads(), bad);
     const std::map<std::uint64_t, int> byBlocks = BlockByBlockRequests(bad, 8000);
@@ -276,10 +281,10 @@ TEST_F(WholeDiskPassTest, SweepCrossesSectorTwoToTheThirtyTwoAndEndsAtTheDiskEnd
   drives = std::make_unique<PhysicalDrives>(opener->Paths(), *opener);
   ASSERT_TRUE(drives->OpenPhysicalDrive(0));
   for (std::uint64_t s = kFirstStored + 50; s < kFirstStored + 1050; s += 100) PutLine(s);
-  RecoveryOutput output(state, window);
-  ASSERT_EQ(output.Open(dest.Folder()), RecoveryOutput::Start::kReady);
+  SelectDisk();
   PassContext context = Context();
-  EXPECT_EQ(SweepWholeDisk(context, *drives->Device(0x80), output, kFirstStored), PassOutcome::kCompleted);
+  context.startSector = kFirstStored;
+  EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(kFirstStored + 50, kFirstStored + 1050, 100));
   ASSERT_EQ(window.statuses.size(), 11u);
   EXPECT_EQ(window.statuses[2].at(0), "Current sector 4294967300");
@@ -295,7 +300,7 @@ TEST_F(WholeDiskPassTest, FailureCountStartsAgainAfterEveryGoodBlock) {
   SelectDisk();
   EXPECT_EQ(Run(), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), LineText(250) + LineText(450) + LineText(1050) + LineText(1150));
-  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(4));
+  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(12));
 }
 
 TEST_F(WholeDiskPassTest, BadAreaInsideTheDiskDoesNotEndThePass) {
@@ -305,7 +310,7 @@ TEST_F(WholeDiskPassTest, BadAreaInsideTheDiskDoesNotEndThePass) {
   SelectDisk();
   EXPECT_EQ(Run(), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(1, 500, 100) + Lines(1501, 3000, 100));
-  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(20));
+  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(30));
 }
 
 TEST_F(WholeDiskPassTest, WithoutAKnownSizeSixFailedBlocksEndThePass) {
@@ -316,7 +321,8 @@ TEST_F(WholeDiskPassTest, WithoutAKnownSizeSixFailedBlocksEndThePass) {
   SelectDisk();
   EXPECT_EQ(Run(), PassOutcome::kCompleted);
   EXPECT_EQ(TextOutput(), Lines(1, 500, 100));
-  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(5));
+  // The sixth failed block in a row ends it.
+  EXPECT_EQ(CurrentSectorLines(), ExpectedSectorLines(11));
 }
 
 TEST_F(WholeDiskPassTest, StopEndsThePassBeforeTheNextBlock) {
@@ -354,7 +360,7 @@ TEST_F(WholeDiskPassTest, ReportNamesTheFolderOnceAKilobyteIsSaved) {
             std::vector<std::string>{"Process completed. 1 KB text and 0 kb .doc saved in the path " + dest.Folder()});
 }
 
-TEST_F(WholeDiskPassTest, TextFileThatCannotBeOpenedEndsThePassWithoutReport) {
+TEST_F(WholeDiskPassTest, DestinationThatCannotBeOpenedEndsThePassWithoutReport) {
   MakeDisk(300);
   PutLine(150);
   SelectDisk();
@@ -362,9 +368,9 @@ TEST_F(WholeDiskPassTest, TextFileThatCannotBeOpenedEndsThePassWithoutReport) {
   context.destinationFolder = dest.File("missing") + "/";
   EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kOutputFailed);
   ASSERT_FALSE(window.messages.empty());
-  EXPECT_EQ(window.messages.back().caption, "Tekvora OrlamoRecovery1");
+  EXPECT_EQ(window.messages.back().caption, "Tekvora OrlamoRecovery");
   EXPECT_EQ(window.messages.back().text,
-            "Error writing file. Quit any application that might use the file!");
+            "The destination folder " + dest.File("missing") + "/ cannot be used: No such file or directory.");
   EXPECT_TRUE(window.reports.empty());
 }
 
@@ -372,12 +378,12 @@ TEST_F(WholeDiskPassTest, FullDestinationEndsThePassWithTheRealTotals) {
   MakeDisk(1000);
   for (std::uint64_t s = 0; s < 1000; ++s) PutLine(s);  // 13,000 bytes of text
   SelectDisk();
-  FakeOutputFiles files;
-  files.At(dest.File(kTextFileName)).capacity = 2100;
+  FakeFolder files(dest.Folder());
+  files.At(kTextFileName).capacity = 2100;
   PassContext context = Context();
-  context.openOutput = files.Opener();
+  WriteInto(context, files);
   EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kOutputFailed);
-  EXPECT_EQ(files.At(dest.File(kTextFileName)).bytes, Lines(0, 1000).substr(0, 2100));
+  EXPECT_EQ(files.At(kTextFileName).bytes, Lines(0, 1000).substr(0, 2100));
   EXPECT_EQ(state.textBytes, 2100);
   // The blocks after the failure are not read: one message, no more statuses.
   EXPECT_EQ(window.events, (std::vector<std::string>{"message:Tekvora OrlamoRecovery",
@@ -394,14 +400,14 @@ TEST_F(WholeDiskPassTest, FullDestinationAtTheLastWriteIsReportedToo) {
   MakeDisk(1000);
   for (std::uint64_t s = 0; s < 1000; ++s) PutLine(s);
   SelectDisk();
-  FakeOutputFiles files;
-  files.At(dest.File(kTextFileName)).capacity = 5000;
+  FakeFolder files(dest.Folder());
+  files.At(kTextFileName).capacity = 5000;
   PassContext context = Context();
-  context.openOutput = files.Opener();
+  WriteInto(context, files);
   context.writeClock = [] { return 0; };
   EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kOutputFailed);
-  EXPECT_EQ(files.At(dest.File(kTextFileName)).appends, 1);
-  EXPECT_EQ(files.At(dest.File(kTextFileName)).bytes, Lines(0, 1000).substr(0, 5000));
+  EXPECT_EQ(files.At(kTextFileName).appends, 1);
+  EXPECT_EQ(files.At(kTextFileName).bytes, Lines(0, 1000).substr(0, 5000));
   EXPECT_EQ(window.reports,
             std::vector<std::string>{"Process aborted!. 4 KB text and 0 kb .doc saved in the path " + dest.Folder()});
 }
@@ -410,12 +416,13 @@ TEST_F(WholeDiskPassTest, BusyDestinationStartsNothing) {
   MakeDisk(300);
   PutLine(10);
   SelectDisk();
-  FakeOutputFiles files;
-  files.At(dest.File(kDocumentFileName)).busy = true;
+  FakeFolder files(dest.Folder());
+  files.At(kTextFileName).bytes = "an earlier pass's text";
+  files.At(kDocumentFileName).busy = true;
   PassContext context = Context();
-  context.openOutput = files.Opener();
+  WriteInto(context, files);
   EXPECT_EQ(RunWholeDiskPass(context), PassOutcome::kDestinationBusy);
-  EXPECT_FALSE(files.At(dest.File(kTextFileName)).emptied);
+  EXPECT_EQ(files.At(kTextFileName).bytes, "an earlier pass's text");
   EXPECT_TRUE(window.statuses.empty());
   EXPECT_TRUE(window.reports.empty());
   EXPECT_FALSE(state.running);

@@ -1,22 +1,23 @@
 #include "dravik/recovery/thorough/index_start.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "dravik/recovery/thorough/run_writer.h"
 
 namespace orlamo::thorough {
 
-IndexStart ExistingIndex(const std::string &path, std::uint64_t size) {
+IndexStart ExistingIndex(WritableFile &index) {
+  const std::uint64_t size = index.SizeAtOpen();
   if (size == 0) return IndexStart::kNew;
   const std::size_t headerSize = std::strlen(kIndexHeader);
   if (size < headerSize) return IndexStart::kForeign;
-  std::ifstream in(path, std::ios::binary);
   std::string head(headerSize, '\0');
-  if (!in.read(head.data(), static_cast<std::streamsize>(headerSize)) || head != kIndexHeader)
+  if (index.ReadAt(0, reinterpret_cast<std::uint8_t *>(head.data()), headerSize) !=
+          static_cast<long long>(headerSize) ||
+      head != kIndexHeader)
     return IndexStart::kForeign;
-  char last = 0;
-  if (!in.seekg(static_cast<std::streamoff>(size - 1)) || !in.get(last)) return IndexStart::kForeign;
+  std::uint8_t last = 0;
+  if (index.ReadAt(size - 1, &last, 1) != 1) return IndexStart::kForeign;
   return last == '\n' ? IndexStart::kContinue : IndexStart::kAfterTorn;
 }
 

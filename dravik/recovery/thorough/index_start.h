@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/writable_folder.h"
+
 namespace orlamo::thorough {
 
 enum class IndexStart {
@@ -15,8 +17,8 @@ enum class IndexStart {
   kForeign,     // some other file of that name: left as it is
 };
 
-// Looks at the file at `path`, which holds `size` bytes.
-IndexStart ExistingIndex(const std::string &path, std::uint64_t size);
+// Looks at the index as it was opened.
+IndexStart ExistingIndex(WritableFile &index);
 
 // What a pass writes into the index before its first row.
 std::string IndexLead(IndexStart start);

@@ -67,7 +67,7 @@ void RunFileJobs::Work(std::stop_token stop) {
     lock.unlock();
     // The job is this worker's alone until it is marked done.
     if (cancelled) {
-      job.written = {{}, job.run.folder + RunFileName(job.run.offset, job.run.started), ECANCELED};
+      job.written = {{}, job.run.folder.folder->Path() + RunFileBaseName(job.run.offset, job.run.started), ECANCELED};
     } else {
       job.written = WriteWholeRun(job.run);
     }

@@ -3,17 +3,22 @@
 // head chose is not its final one, and writing a whole run at once.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dravik/recovery/thorough/run_sink.h"
+#include "platform/writable_folder.h"
 
 namespace orlamo::thorough {
 
-// The name of a run's own file, relative to the destination:
-// text/gNNNN/O<offset>-<enc>.txt, one folder per GiB of disk.
+// The folder of a run's GiB of disk, relative to the destination:
+// text/gNNNN. On a file system that holds few names per folder (FAT), a
+// GiB's runs go on in text/gNNNN-2, -3 ... once one is full.
+std::string RunFolderName(std::uint64_t offset, unsigned part = 1);
+// A run's own file in that folder: O<offset>-<enc>.txt.
+std::string RunFileBaseName(std::uint64_t offset, RunEncoding encoding);
+// The two together, relative to the destination.
 std::string RunFileName(std::uint64_t offset, RunEncoding encoding);
-// Its GiB folder, relative to the destination.
-std::string RunFolderName(std::uint64_t offset);
 
 // Where a run lies: its file, relative to the destination, and where in it
 // the run begins.
@@ -22,17 +27,23 @@ struct RunPlace {
   std::uint64_t fileOffset = 0;
 };
 
+// A GiB folder the runs' files go into, held open.
+struct RunFolder {
+  std::shared_ptr<WritableFolder> folder;
+  std::string name;  // relative to the destination
+};
+
 // The head chose the name `written` (the run begins at `fileOffset` in
 // it); a later byte may have changed the encoding. A file that holds this
 // run alone takes the `final` name, and when an earlier pass's file has
 // it, the run moves to its end. Where that fails the run stays where it
 // is: the index's enc column tells the truth.
-RunPlace SettleRunFile(const std::string &folder, const std::string &written, std::uint64_t fileOffset,
+RunPlace SettleRunFile(const RunFolder &folder, const std::string &written, std::uint64_t fileOffset,
                        const std::string &final);
 
-// A whole run to write to its own file, its folder already made.
+// A whole run to write to its own file.
 struct WholeRun {
-  std::string folder;  // the destination, ending with a separator
+  RunFolder folder;
   std::uint64_t offset = 0;
   RunEncoding started = RunEncoding::kAscii;  // what its head showed
   RunEncoding encoding = RunEncoding::kAscii;
@@ -43,6 +54,7 @@ struct WholeRunWritten {
   RunPlace place;
   std::string failedPath;  // empty when the run was written
   int error = 0;
+  NameRefusal refusal = NameRefusal::kNone;
 };
 
 WholeRunWritten WriteWholeRun(const WholeRun &run);

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "dravik/recovery/thorough/index_start.h"
-#include "platform/append_open.h"
 
 namespace orlamo::thorough {
 namespace {
@@ -25,16 +24,21 @@ constexpr std::size_t kSmallFlushBytes = 64 * 1024;
 
 // The runs before the one that failed are listed first: their files may
 // be being written still.
-bool RunWriter::Fail(const std::string &path, int error) {
+bool RunWriter::Fail(const std::string &path, int error, NameRefusal refusal) {
   if (failed_) return false;
   if (!listing_) ListRows(0);
   if (!failed_) {
     failed_ = true;
     failedPath_ = path;
     failedError_ = error;
+    failedRefusal_ = refusal;
     jobs_.Cancel();
   }
   return false;
+}
+
+bool RunWriter::FailOpening(const std::string &path, const FileOpening &opening) {
+  return Fail(path, opening.error, opening.refusal);
 }
 
 bool RunWriter::Refuse(Refusal why, const std::string &path) {
@@ -43,24 +47,54 @@ bool RunWriter::Refuse(Refusal why, const std::string &path) {
 }
 
 bool RunWriter::Open() {
-  const std::string indexPath = folder_ + kIndexFileName;
-  // Some other file by the index's name is left as it is, mode and all.
-  const std::optional<std::uint64_t> existing = RegularFileSize(indexPath);
-  if (existing && ExistingIndex(indexPath, *existing) == IndexStart::kForeign)
-    return Refuse(Refusal::kForeignIndex, indexPath);
-  const std::string text = folder_ + kTextFolderName;
-  if (const int error = CreatePrivateFolder(text)) return Fail(text, error);
-  // The index is the folder's lock, taken before any file is written.
-  OutputOpen index = openIndex_(indexPath);
-  if (index.status == OutputOpenStatus::kBusy) return Refuse(Refusal::kBusy, indexPath);
-  if (index.status != OutputOpenStatus::kOpened) return Fail(indexPath, index.error);
-  const IndexStart start = ExistingIndex(indexPath, index.size);
+  limits_ = destination_.Limits();
+  const std::string indexPath = destination_.Path() + kIndexFileName;
+  // The index is the folder's lock, taken before any other file is written.
+  FileOpening index = destination_.OpenFile(kIndexFileName, FileLock::kExclusive);
+  if (index.Busy()) return Refuse(Refusal::kBusy, indexPath);
+  if (!index.file) return FailOpening(indexPath, index);
+  // Read through the handle that will write: what is judged is what is used.
+  const IndexStart start = ExistingIndex(*index.file);
   if (start == IndexStart::kForeign) return Refuse(Refusal::kForeignIndex, indexPath);
   index_ = std::move(index.file);
-  if (!small_.OpenToAppend(folder_ + kSmallRunsName)) return Fail(folder_ + kSmallRunsName, small_.Error());
-  smallSize_ = smallWritten_ = small_.SizeAtOpen();
+  index_->MakePrivate();
+  indexPart_ = 1;
+  indexSize_ = index_->SizeAtOpen();
+  FolderOpening text = destination_.OpenFolder(kTextFolderName);
+  if (!text.folder) return Fail(destination_.Path() + kTextFolderName, text.error, text.refusal);
+  text_ = std::move(text.folder);
+  if (!OpenSmallRuns()) return false;
   indexBuffer_ = IndexLead(start);
   return FlushIndex();
+}
+
+std::string RunWriter::SmallRunsName() const {
+  if (smallPart_ <= 1) return std::string(kSmallRunsBase) + ".txt";
+  return std::string(kSmallRunsBase) + "-" + std::to_string(smallPart_) + ".txt";
+}
+
+// Opens the next part of the short runs' file; the bytes gathered for the
+// last part are written first.
+bool RunWriter::OpenSmallRuns() {
+  if (small_ && !FlushSmallRuns()) return false;
+  if (small_) {
+    if (const int error = small_->Close()) return Fail(text_->Path() + SmallRunsName(), error);
+  }
+  ++smallPart_;
+  FileOpening small = text_->OpenFile(SmallRunsName());
+  if (!small.file) return FailOpening(text_->Path() + SmallRunsName(), small);
+  small_ = std::move(small.file);
+  smallStart_ = smallSize_;
+  smallFileBase_ = small_->SizeAtOpen();
+  return true;
+}
+
+// A short run goes whole into one part: when it would take the file past
+// the file system's largest file, the next part takes it.
+bool RunWriter::MakeRoomForSmallRun(std::size_t length) {
+  const std::uint64_t fileSize = smallFileBase_ + (smallSize_ - smallStart_);
+  if (fileSize + length <= limits_.largestFile) return true;
+  return OpenSmallRuns();
 }
 
 void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
@@ -70,20 +104,46 @@ void RunWriter::RunStarted(std::uint64_t offset, RunEncoding encoding) {
   head_.clear();
 }
 
+bool RunWriter::OpenRunFolder(std::uint64_t gib, unsigned part) {
+  const std::string name = RunFolderName(gib << 30, part);
+  const std::string base = name.substr(name.find('/') + 1);
+  FolderOpening opened = text_->OpenFolder(base);
+  if (!opened.folder) return Fail(text_->Path() + base, opened.error, opened.refusal);
+  runFolder_ = {std::shared_ptr<WritableFolder>(std::move(opened.folder)), name};
+  runFolderGib_ = gib;
+  runFolderPart_ = part;
+  // Counting costs a look through the folder: only where names are few.
+  runFolderNames_ = limits_.mostNamesPerFolder == UINT64_MAX ? 0 : runFolder_.folder->CountNames();
+  return true;
+}
+
+// Runs come in disk order: each GiB's folder is opened once.
 bool RunWriter::MakeFolderFor(std::uint64_t offset) {
-  // Runs come in disk order: each GiB's folder is made once.
-  if (madeFolder_ == offset >> 30) return true;
-  const std::string folder = folder_ + RunFolderName(offset);
-  if (const int error = CreatePrivateFolder(folder)) return Fail(folder, error);
-  madeFolder_ = offset >> 30;
+  if (runFolderGib_ == offset >> 30) return true;
+  return OpenRunFolder(offset >> 30, 1);
+}
+
+// A new file is about to be made in the run folder: a full folder goes on
+// in the GiB's next one.
+bool RunWriter::TakeName() {
+  if (runFolderNames_ + 1 > limits_.mostNamesPerFolder) {
+    if (!OpenRunFolder(runFolderGib_, runFolderPart_ + 1)) return false;
+    if (runFolderNames_ + 1 > limits_.mostNamesPerFolder) return TakeName();
+  }
+  ++runFolderNames_;
   return true;
 }
 
 void RunWriter::OpenRunFile() {
-  if (!MakeFolderFor(runOffset_)) return;
-  runName_ = RunFileName(runOffset_, runEncoding_);
-  if (!runFile_.OpenToAppend(folder_ + runName_)) Fail(folder_ + runName_, runFile_.Error());
-  runFileOffset_ = runFile_.SizeAtOpen();
+  if (!MakeFolderFor(runOffset_) || !TakeName()) return;
+  runName_ = RunFileBaseName(runOffset_, runEncoding_);
+  FileOpening opened = runFolder_.folder->OpenFile(runName_);
+  if (!opened.file) {
+    FailOpening(runFolder_.folder->Path() + runName_, opened);
+    return;
+  }
+  runFile_ = std::move(opened.file);
+  runFileOffset_ = runFile_->SizeAtOpen();
 }
 
 void RunWriter::RunBytes(std::string_view bytes) {
@@ -95,23 +155,29 @@ void RunWriter::RunBytes(std::string_view bytes) {
     if (failed_) return;
     bytes = head_;
   }
-  if (!runFile_.Write(bytes)) Fail(folder_ + runName_, runFile_.Error());
+  const WriteOutcome written = runFile_->Append(bytes);
+  if (!written.Complete()) Fail(runFolder_.folder->Path() + runName_, written.error);
   head_.clear();
 }
 
 void RunWriter::RunEnded(const RunSummary &summary) {
   if (failed_) return;
   if (!runName_.empty()) {
-    if (!runFile_.Close()) Fail(folder_ + runName_, runFile_.Error());
-    const std::string final = RunFileName(summary.offset, summary.encoding);
-    rows_.push_back({summary, false, SettleRunFile(folder_, runName_, runFileOffset_, final), true, smallSize_});
+    if (const int error = runFile_->Close()) Fail(runFolder_.folder->Path() + runName_, error);
+    runFile_.reset();
+    const std::string final = RunFileBaseName(summary.offset, summary.encoding);
+    rows_.push_back(
+        {summary, false, SettleRunFile(runFolder_, runName_, runFileOffset_, final), true, smallSize_});
     runName_.clear();
   } else if (head_.size() < kOwnFileBytes) {
+    if (!MakeRoomForSmallRun(head_.size())) return;
     smallBuffer_ += head_;
-    rows_.push_back({summary, false, {kSmallRunsName, smallSize_}, false, smallSize_ + head_.size()});
+    const std::uint64_t inFile = smallFileBase_ + (smallSize_ - smallStart_);
+    rows_.push_back({summary, false, {std::string(kTextFolderName) + "/" + SmallRunsName(), inFile}, false,
+                     smallSize_ + head_.size()});
     smallSize_ += head_.size();
     if (smallBuffer_.size() >= kSmallFlushBytes) FlushSmallRuns();
-  } else if (MakeFolderFor(runOffset_)) {
+  } else if (MakeFolderFor(runOffset_) && TakeName()) {
     WriteWholeRunOf(summary);
   }
   head_.clear();
@@ -119,7 +185,7 @@ void RunWriter::RunEnded(const RunSummary &summary) {
 }
 
 void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
-  jobs_.Submit(WholeRun{folder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)});
+  jobs_.Submit(WholeRun{runFolder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)});
   rows_.push_back({summary, true, {}, true, smallSize_});
 }
 
@@ -134,7 +200,7 @@ void RunWriter::ListRows(std::size_t mostPending) {
       const bool wait = jobs_.Pending() > mostPending || jobs_.PendingBytes() > kMostPendingBytes;
       std::optional<WholeRunWritten> written = wait ? jobs_.TakeNext() : jobs_.TakeDone();
       if (!written) break;
-      if (!written->failedPath.empty()) Fail(written->failedPath, written->error);
+      if (!written->failedPath.empty()) Fail(written->failedPath, written->error, written->refusal);
       row.place = std::move(written->place);
     }
     if (!failed_) AppendIndexLine(row);
@@ -171,18 +237,52 @@ void RunWriter::AppendField(std::uint64_t value) {
 }
 
 bool RunWriter::FlushSmallRuns() {
-  if (smallBuffer_.empty()) return true;
-  const bool written = small_.Write(smallBuffer_);
+  if (smallBuffer_.empty() || !small_) return true;
+  const WriteOutcome written = small_->Append(smallBuffer_);
   // What went in before a failure is not written again.
-  smallWritten_ += small_.LastWritten();
-  smallBuffer_.erase(0, small_.LastWritten());
-  if (!written) return Fail(folder_ + kSmallRunsName, small_.Error());
+  smallWritten_ += written.bytes;
+  smallBuffer_.erase(0, written.bytes);
+  if (!written.Complete()) return Fail(text_->Path() + SmallRunsName(), written.error);
   return true;
 }
 
 // The short runs go first, so that no line points past small-runs.txt's
 // end; when they do not all go in, the lines before the first of them
 // that did not still do.
+std::string RunWriter::IndexName(unsigned part) {
+  if (part <= 1) return kIndexFileName;
+  return "index-" + std::to_string(part) + ".tsv";
+}
+
+// The index goes on in index-2.tsv ... where the file system's largest file
+// would be passed; each part starts with the header. The first part stays
+// open: its lock is the folder's.
+bool RunWriter::OpenIndexPart() {
+  const unsigned part = indexPart_ + 1;
+  const std::string path = destination_.Path() + IndexName(part);
+  FileOpening next = destination_.OpenFile(IndexName(part));
+  if (!next.file) return FailOpening(path, next);
+  const IndexStart start = ExistingIndex(*next.file);
+  if (start == IndexStart::kForeign) return Refuse(Refusal::kForeignIndex, path);
+  next.file->MakePrivate();
+  const std::string lead = IndexLead(start);
+  const WriteOutcome written = next.file->Append(lead);
+  if (!written.Complete()) {
+    next.file->CutTo(next.file->SizeAtOpen());
+    return Fail(path, written.error);
+  }
+  if (indexPart_ > 1 && index_) index_->Close();
+  if (indexPart_ == 1) firstIndex_ = std::move(index_);
+  index_ = std::move(next.file);
+  indexPart_ = part;
+  indexSize_ = index_->SizeAtOpen() + lead.size();
+  return true;
+}
+
+// The short runs go first, so that no line points past small-runs.txt's
+// end; when they do not all go in, the lines before the first of them
+// that did not still do. Only whole lines stay in the index: a line cut off
+// by a full disk is cut away again, or it would be read as a row.
 bool RunWriter::FlushIndex() {
   const bool smallDone = FlushSmallRuns();
   std::size_t ready = indexBuffer_.size();
@@ -193,22 +293,44 @@ bool RunWriter::FlushIndex() {
       ready = line.end;
     }
   }
-  if (ready == 0 || !index_) {
-    indexBuffer_.clear();
-    lineNeeds_.clear();
-    return smallDone;
-  }
-  const WriteOutcome written = index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()), ready);
-  // The report counts the runs the index lists.
-  for (const LineNeed &line : lineNeeds_) {
-    if (line.end > written.bytes) break;
-    ++runs_;
-    bytesOut_ += line.bytesOut;
-    if (line.ownFile) ++runFiles_;
+  std::size_t done = 0;
+  std::size_t counted = 0;
+  int error = 0;
+  while (index_ && done < ready && error == 0) {
+    std::size_t end = ready;
+    const std::uint64_t room = limits_.largestFile - std::min(limits_.largestFile, indexSize_);
+    if (end - done > room) {
+      end = done;
+      for (std::size_t k = counted; k < lineNeeds_.size() && lineNeeds_[k].end <= ready; ++k) {
+        if (lineNeeds_[k].end - done > room) break;
+        end = lineNeeds_[k].end;
+      }
+      if (end == done) {
+        if (!OpenIndexPart()) break;
+        continue;
+      }
+    }
+    const WriteOutcome written =
+        index_->Append(reinterpret_cast<const std::uint8_t *>(indexBuffer_.data()) + done, end - done);
+    // The report counts the runs the index lists.
+    std::size_t whole = written.Complete() ? end : done;
+    for (; counted < lineNeeds_.size() && lineNeeds_[counted].end <= done + written.bytes; ++counted) {
+      whole = lineNeeds_[counted].end;
+      ++runs_;
+      bytesOut_ += lineNeeds_[counted].bytesOut;
+      if (lineNeeds_[counted].ownFile) ++runFiles_;
+    }
+    if (!written.Complete()) {
+      if (done + written.bytes > whole) index_->CutTo(indexSize_ + (whole - done));
+      error = written.error;
+    }
+    indexSize_ += whole - done;
+    done = whole;
   }
   indexBuffer_.clear();
   lineNeeds_.clear();
-  if (!written.Complete()) return Fail(folder_ + kIndexFileName, written.error);
+  if (failed_) return false;
+  if (error != 0) return Fail(destination_.Path() + IndexName(indexPart_), error);
   return smallDone;
 }
 
@@ -216,10 +338,16 @@ bool RunWriter::Close() {
   ListRows(0);
   // After a failure too: the runs listed before it were written.
   FlushIndex();
-  if (!small_.Close()) Fail(folder_ + kSmallRunsName, small_.Error());
-  runFile_.Close();
-  // Last: closing the index lets the next pass in.
+  if (small_) {
+    if (const int error = small_->Close()) Fail(text_->Path() + SmallRunsName(), error);
+  }
+  if (runFile_) runFile_->Close();
+  if (index_) {
+    if (const int error = index_->Close()) Fail(destination_.Path() + IndexName(indexPart_), error);
+  }
   index_.reset();
+  // Last: closing the first part lets the next pass in.
+  firstIndex_.reset();
   return !failed_;
 }
 

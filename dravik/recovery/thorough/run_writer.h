@@ -2,6 +2,9 @@
 // Writes kept runs under a destination folder: a run of at least 1 KiB to
 // its own file text/gNNNN/O<offset>-<enc>.txt (one folder per GiB of disk),
 // shorter ones to text/small-runs.txt, and a line per run to index.tsv.
+// Where the file system holds few names per folder or small files only
+// (FAT), a full GiB folder goes on in text/gNNNN-2 ... and a full
+// small-runs.txt in text/small-runs-2.txt ..., a full index.tsv in index-2.tsv ...
 // Runs up to 256 KiB are held whole and their files written by two threads of
 // their own (RunFileJobs); the index lines follow in disk order.
 // Every file is appended to, so a later pass into the same folder keeps
@@ -20,23 +23,20 @@
 #include "dravik/recovery/thorough/run_file_jobs.h"
 #include "dravik/recovery/thorough/run_files.h"
 #include "dravik/recovery/thorough/run_sink.h"
-#include "platform/output_file.h"
-#include "platform/private_file.h"
+#include "platform/writable_folder.h"
 
 namespace orlamo::thorough {
 
 inline constexpr const char *kIndexFileName = "index.tsv";
 inline constexpr const char *kTextFolderName = "text";
 inline constexpr const char *kSmallRunsName = "text/small-runs.txt";
+inline constexpr const char *kSmallRunsBase = "small-runs";
 inline constexpr const char *kIndexHeader =
     "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n";
 
 class RunWriter final : public RunSink {
  public:
-  // `destinationFolder` ends with a separator; `openIndex` opens and locks
-  // the index.
-  explicit RunWriter(std::string destinationFolder, OutputOpener openIndex = OpenOutputFile)
-      : folder_(std::move(destinationFolder)), openIndex_(std::move(openIndex)) {}
+  explicit RunWriter(WritableFolder &destination) : destination_(destination) {}
 
   // Why Open() did not start: no file in the folder was written.
   enum class Refusal {
@@ -58,14 +58,19 @@ class RunWriter final : public RunSink {
   void RunEnded(const RunSummary &summary) override;
 
   bool Failed() const { return failed_; }
-  // The file and the system's reason, for the message the pass shows.
+  // The file and the system's reason, for the message the pass shows; or
+  // why a name that was there could not be used.
   const std::string &FailedPath() const { return failedPath_; }
   int FailedError() const { return failedError_; }
+  NameRefusal FailedRefusal() const { return failedRefusal_; }
 
   // Runs whose index lines are written so far.
   std::uint64_t Runs() const { return runs_; }
   std::uint64_t RunFiles() const { return runFiles_; }
   std::uint64_t BytesOut() const { return bytesOut_; }
+  // Files the short runs went into: more than one where the first filled
+  // up to the file system's largest file.
+  unsigned SmallRunFiles() const { return smallPart_; }
 
  private:
   // A run as the index will list it, once its place is known.
@@ -86,38 +91,57 @@ class RunWriter final : public RunSink {
   };
 
   bool MakeFolderFor(std::uint64_t offset);
+  bool OpenRunFolder(std::uint64_t gib, unsigned part);
+  bool TakeName();
   void OpenRunFile();
   void WriteWholeRunOf(const RunSummary &summary);
   void ListRows(std::size_t mostPending);
-  bool Fail(const std::string &path, int error);
+  bool Fail(const std::string &path, int error, NameRefusal refusal = NameRefusal::kNone);
+  bool FailOpening(const std::string &path, const FileOpening &opening);
   void AppendIndexLine(const Row &row);
   void AppendField(std::uint64_t value);
   bool FlushIndex();
+  bool OpenIndexPart();
+  static std::string IndexName(unsigned part);
   bool Refuse(Refusal why, const std::string &path);
+  bool OpenSmallRuns();
+  bool MakeRoomForSmallRun(std::size_t length);
   bool FlushSmallRuns();
+  std::string SmallRunsName() const;
 
-  std::string folder_;
-  OutputOpener openIndex_;
+  WritableFolder &destination_;
   Refusal refused_ = Refusal::kNone;
-  std::unique_ptr<OutputFile> index_;
-  PrivateFile small_;
-  std::uint64_t smallSize_ = 0;     // with the bytes not yet written
-  std::uint64_t smallWritten_ = 0;  // what the file holds
+  FileSystemLimits limits_;
+  std::unique_ptr<WritableFile> index_;  // the part being written
+  std::unique_ptr<WritableFile> firstIndex_;  // index.tsv, held for its lock once later parts are written
+  unsigned indexPart_ = 0;
+  std::uint64_t indexSize_ = 0;
+  std::unique_ptr<WritableFolder> text_;
+  std::unique_ptr<WritableFile> small_;
+  unsigned smallPart_ = 0;
+  std::uint64_t smallStart_ = 0;    // where this part of the short runs begins, counted over all parts
+  std::uint64_t smallFileBase_ = 0; // bytes the part held when it was opened
+  std::uint64_t smallSize_ = 0;     // over all parts, with the bytes not yet written
+  std::uint64_t smallWritten_ = 0;  // over all parts, what the files hold
   // Whole short runs not yet written; written before any index line that
   // points at them, so the index never points past the file's end.
   std::string smallBuffer_;
   std::string indexBuffer_;
   std::vector<LineNeed> lineNeeds_;
-  // The GiB folder made last: runs come in disk order, so it is made once.
-  std::uint64_t madeFolder_ = ~std::uint64_t{0};
+  // The GiB folder runs go into now: runs come in disk order, so each is
+  // opened once; names counts what it holds, against the file system's limit.
+  RunFolder runFolder_;
+  std::uint64_t runFolderGib_ = ~std::uint64_t{0};
+  unsigned runFolderPart_ = 0;
+  std::uint64_t runFolderNames_ = 0;
 
   RunFileJobs jobs_{2};
   // Ended runs not yet in the index, in disk order.
   std::deque<Row> rows_;
   bool listing_ = false;
 
-  PrivateFile runFile_;
-  std::string runName_;  // relative; empty while the run is held
+  std::unique_ptr<WritableFile> runFile_;
+  std::string runName_;  // in runFolder_; empty while the run is held
   std::uint64_t runFileOffset_ = 0;  // where the run starts in its file
   std::string head_;     // a run's bytes while it is held whole
   std::uint64_t runOffset_ = 0;
@@ -126,6 +150,7 @@ class RunWriter final : public RunSink {
   bool failed_ = false;
   std::string failedPath_;
   int failedError_ = 0;
+  NameRefusal failedRefusal_ = NameRefusal::kNone;
   std::uint64_t runs_ = 0;
   std::uint64_t runFiles_ = 0;
   std::uint64_t bytesOut_ = 0;

@@ -346,8 +346,8 @@ class MainDialogTest : public QObject {
     QVERIFY2(report.find("saved in the path " + Destination() + "/") != std::string::npos, report.c_str());
     QVERIFY(ReadAll(Destination() + "/recoveredtxt.txt").find("Dear Anna") != std::string::npos);
     const QString status = qobject_cast<QPlainTextEdit *>(window->Control(kIdStatus))->toPlainText();
-    QCOMPARE(status.split('\n').size(), 5);
-    QVERIFY2(status.startsWith("Percent:  "), qPrintable(status));
+    QVERIFY2(status.startsWith("Current sector "), qPrintable(status));
+    QVERIFY2(status.contains("Read: 100.00% of "), qPrintable(status));
     QVERIFY(!window->Control(kIdStatus)->isVisibleTo(window.get()));
     QVERIFY(window->Control(kIdNext)->isVisibleTo(window.get()));
     QVERIFY(window->RepeatPass());
@@ -368,7 +368,8 @@ class MainDialogTest : public QObject {
     QVERIFY(shell_.boxes.back().text.rfind("Process completed.", 0) == 0);
     QCOMPARE(ReadAll(Destination() + "/recoveredtxt.txt").size(), std::size_t{20 * 512});
     const QString status = qobject_cast<QPlainTextEdit *>(window->Control(kIdStatus))->toPlainText();
-    QCOMPARE(status.split('\n').size(), 4);
+    QVERIFY2(status.startsWith("Current sector "), qPrintable(status));
+    QVERIFY2(status.contains("Unreadable so far: 0 sectors"), qPrintable(status));
     QCOMPARE(window->Page(), kPageDrives);
     QVERIFY(!window->RepeatPass());
     QVERIFY(window->Control(kIdDrives)->isVisibleTo(window.get()));
@@ -470,9 +471,10 @@ class MainDialogTest : public QObject {
     QCOMPARE(window->result(), int(QDialog::Accepted));
     QCOMPARE(window->ExitCode(), 0);
     // The close was waiting when the pass began: it ended the pass before
-    // its first block, without waiting for the disk.
+    // its first block, without waiting for the disk, and the pass that
+    // read nothing does not say it completed.
     const std::string report = shell_.boxes.back().text;
-    QVERIFY2(report.rfind("Process completed.", 0) == 0, report.c_str());
+    QVERIFY2(report.rfind("Process aborted!", 0) == 0, report.c_str());
     const QString status = qobject_cast<QPlainTextEdit *>(window->Control(kIdStatus))->toPlainText();
     QVERIFY2(!status.contains("Current sector"), qPrintable(status));
   }
@@ -482,7 +484,10 @@ class MainDialogTest : public QObject {
     QVERIFY(Select(*window, "Hard disk 0x80"));
     std::filesystem::remove_all(Destination());
     window->OnNext();
-    QCOMPARE(shell_.TextsWithCaption(texts::kTextOpenCaption).size(), std::size_t{1});
+    const std::vector<std::string> shown = shell_.TextsWithCaption(texts::kCaption);
+    QVERIFY(!shown.empty());
+    QVERIFY2(shown.back().find(Destination() + "/ cannot be used: No such file or directory") != std::string::npos,
+             shown.back().c_str());
     QCOMPARE(window->ExitCode(), kExitOutputFailed);
   }
 

@@ -7,10 +7,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "dravik/recovery/thorough/tests/recording_sink.h"
 #include "dravik/recovery/thorough/thorough_scanner.h"
+#include "platform/held_folder.h"
+#include "tests/support/fake_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace orlamo::thorough {
@@ -51,6 +54,8 @@ unsigned ModeOf(const std::string &path) {
   return st.st_mode & 0777;
 }
 
+std::unique_ptr<WritableFolder> Hold(const TempDir &dir) { return HeldFolder::Open(dir.Path()).folder; }
+
 constexpr std::uint64_t kTwoGiB = std::uint64_t{2} << 30;
 
 // A long run gets its own file in the folder of its GiB, a short one goes
@@ -64,7 +69,8 @@ TEST(RunWriter, WritesRunFilesSmallRunsAndIndex) {
   const std::string shortText = "A short note: call the plumber on Monday.\n";
   disk.replace(512, longText.size(), longText);
   disk.replace(4096 + 7, shortText.size(), shortText);
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   ASSERT_TRUE(writer.Open());
   ScanInto(writer, disk, kTwoGiB);
   ASSERT_TRUE(writer.Close());
@@ -104,7 +110,8 @@ TEST(RunWriter, RenamesARunWhoseEncodingShowsLate) {
   const std::string text = Lines(30) + "Le caf\xE9 est ferm\xE9 le dimanche.\n";
   std::string disk(8192, '\0');
   disk.replace(0, text.size(), text);
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   ASSERT_TRUE(writer.Open());
   ScanInto(writer, disk, 0);
   ASSERT_TRUE(writer.Close());
@@ -123,7 +130,8 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
   std::string disk(4096, '\0');
   disk.replace(100, first.size(), first);
   disk.replace(2000, second.size(), second);
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   ASSERT_TRUE(writer.Open());
   ScanInto(writer, disk, 0);
   ASSERT_TRUE(writer.Close());
@@ -139,13 +147,13 @@ TEST(RunWriter, SmallRunsKeepTheirFileOffsets) {
 // than followed.
 // A disk of `count` runs of many sizes, each after a sector of zeros; and
 // its runs as a scanner gives them.
-std::string ManyRuns(int count) {
+// Short runs, runs of their own files, and (unless `longest` says
+// otherwise) now and then one longer than a run held whole.
+std::string ManyRuns(int count, int longest = 4100) {
   std::string disk;
   for (int i = 0; i < count; ++i) {
     disk.resize((disk.size() + 511) / 512 * 512 + 512, '\0');
-    // Short runs, runs of their own files, and now and then one longer
-    // than a run held whole.
-    disk += Lines(i % 37 == 20 ? 4100 : i % 3 == 0 ? 1 : 2 + i % 40);
+    disk += Lines(i % 37 == 20 ? longest : i % 3 == 0 ? 1 : 2 + i % 40);
   }
   return disk;
 }
@@ -167,7 +175,8 @@ TEST(RunWriter, ListsManyRunsInDiskOrder) {
   const std::string disk = ManyRuns(1200);
   const auto runs = RunsOf(disk);
   ASSERT_EQ(runs.size(), 1200u);
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   ASSERT_TRUE(writer.Open());
   ScanInto(writer, disk, 0);
   ASSERT_TRUE(writer.Close());
@@ -181,6 +190,51 @@ TEST(RunWriter, ListsManyRunsInDiskOrder) {
     const std::string file = ReadFileBytes(dir.File(row[7]));
     EXPECT_EQ(file.substr(std::stoull(row[8]), std::stoull(row[5])), runs[i].text);
   }
+}
+
+// On a file system that holds small files and few names per folder (FAT,
+// here shrunk to 48 KiB files and 100 names): the short runs go on in
+// small-runs-2.txt ..., the run files in g0000-2 ..., the index in
+// index-2.tsv ..., each with its header; no file or folder passes the
+// limits, and every row, read part after part, points at its run's bytes.
+TEST(RunWriter, FatLimitsSpreadTheFilesAndEveryRowStaysTrue) {
+  const std::string disk = ManyRuns(1200, 50);
+  const auto runs = RunsOf(disk);
+  orlamo::testing::FakeFolder destination("/stick/", {48 * 1024, 100});
+  RunWriter writer(destination);
+  ASSERT_TRUE(writer.Open());
+  ScanInto(writer, disk, 0);
+  ASSERT_TRUE(writer.Close()) << writer.FailedPath() << " " << writer.FailedError();
+  EXPECT_EQ(writer.Runs(), runs.size());
+  EXPECT_GT(writer.SmallRunFiles(), 1u);
+  std::map<std::string, int> perFolder;
+  for (const std::string &file : destination.Files()) {
+    SCOPED_TRACE(file);
+    EXPECT_LE(destination.At(file).bytes.size(), 48u * 1024);
+    ++perFolder[file.substr(0, file.rfind('/'))];
+  }
+  EXPECT_GT(perFolder.size(), 3u);
+  for (const auto &[folder, names] : perFolder) EXPECT_LE(names, 100) << folder;
+  std::string rows;
+  for (int part = 1; destination.Has(part == 1 ? "index.tsv" : "index-" + std::to_string(part) + ".tsv"); ++part) {
+    const std::string &bytes = destination.At(part == 1 ? "index.tsv" : "index-" + std::to_string(part) + ".tsv").bytes;
+    ASSERT_EQ(bytes.rfind(kIndexHeader, 0), 0u) << part;
+    rows += bytes.substr(std::string(kIndexHeader).size());
+  }
+  EXPECT_GT(rows.size(), 48u * 1024);
+  std::istringstream index(rows);
+  std::string line;
+  std::size_t i = 0;
+  for (; std::getline(index, line); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<std::string> row;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) row.push_back(cell);
+    ASSERT_LT(i, runs.size());
+    EXPECT_EQ(row[0], std::to_string(runs[i].summary.offset));
+    EXPECT_EQ(destination.At(row[7]).bytes.substr(std::stoull(row[8]), std::stoull(row[5])), runs[i].text);
+  }
+  EXPECT_EQ(i, runs.size());
 }
 
 // A run whose file cannot be made stops the writing there: the runs before
@@ -198,7 +252,8 @@ TEST(RunWriter, AFileThatCannotBeMadeEndsTheIndexThere) {
     ASSERT_GE(runs[blocked].text.size(), 1024u);
     const std::string name = RunFileName(runs[blocked].summary.offset, runs[blocked].startedAs);
     std::filesystem::create_directories(dir.File(name));
-    RunWriter writer(dir.Folder());
+    const auto destination = Hold(dir);
+    RunWriter writer(*destination);
     ASSERT_TRUE(writer.Open());
     ScanInto(writer, disk, 0);
     EXPECT_FALSE(writer.Close());
@@ -225,7 +280,8 @@ TEST(RunWriter, ShortRunsThatNoLongerFitEndTheIndex) {
   ASSERT_EQ(runs.size(), 900u);
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   ASSERT_TRUE(writer.Open());
   constexpr rlim_t kLimit = 48 * 1024;
   rlimit before{};
@@ -275,7 +331,8 @@ TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   std::ofstream(dir.File(kIndexFileName)) << earlier;
   ASSERT_EQ(::chmod(dir.File(kIndexFileName).c_str(), 0644), 0);
   {
-    RunWriter writer(dir.Folder());
+    const auto destination = Hold(dir);
+    RunWriter writer(*destination);
     ASSERT_TRUE(writer.Open());
     ASSERT_TRUE(writer.Close());
   }
@@ -287,20 +344,11 @@ TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   std::ofstream(other.File("elsewhere")) << "not to be touched";
   std::filesystem::remove(dir.File(kIndexFileName));
   std::filesystem::create_symlink(other.File("elsewhere"), dir.File(kIndexFileName));
-  RunWriter writer(dir.Folder());
+  const auto destination = Hold(dir);
+  RunWriter writer(*destination);
   EXPECT_FALSE(writer.Open());
   EXPECT_EQ(writer.FailedPath(), dir.File(kIndexFileName));
   EXPECT_EQ(ReadFileBytes(other.File("elsewhere")), "not to be touched");
-}
-
-TEST(RunWriter, ReportsADestinationItCannotWrite) {
-  TempDir dir;
-  ASSERT_TRUE(dir.Ok());
-  RunWriter writer(dir.Folder() + "missing/");
-  EXPECT_FALSE(writer.Open());
-  EXPECT_TRUE(writer.Failed());
-  EXPECT_EQ(writer.FailedPath(), dir.Folder() + "missing/text");
-  EXPECT_EQ(writer.FailedError(), ENOENT);
 }
 
 }  // namespace

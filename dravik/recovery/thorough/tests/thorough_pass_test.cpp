@@ -8,6 +8,7 @@
 #include "dravik/recovery/safe_mode_drive_list.h"
 #include "dravik/recovery/tests/pass_fixture.h"
 #include "dravik/recovery/thorough/run_writer.h"
+#include "platform/held_folder.h"
 
 namespace orlamo::testing {
 namespace {
@@ -107,7 +108,7 @@ class ThoroughPassTest : public PassFixture {
   }
   std::vector<std::string> CurrentSectorLines() const {
     std::vector<std::string> lines;
-    for (const auto &status : window.statuses) lines.push_back(status.at(1));
+    for (const auto &status : window.statuses) lines.push_back(status.at(0));
     return lines;
   }
 };
@@ -136,16 +137,16 @@ TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
   EXPECT_EQ(runs[3].end, 1040u * 512);
   EXPECT_EQ(ReadFileBytes(dest.File(thorough::RunFileName(1010 * 512, thorough::RunEncoding::kAscii))),
             Document(1010, 30));
-  // Nine whole blocks (the failed one is not counted), then 50 sectors.
-  EXPECT_EQ(CurrentSectorLines().back(), "Current sector 950");
+  // The sector reading reached, failed blocks included: the disk's end.
+  EXPECT_EQ(CurrentSectorLines().back(), "Current sector 1050");
   // The status counts runs as they are written, behind the reading while
   // they are scanned: never more than the index will hold, never fewer
   // than before.
   std::size_t before = 0;
   for (const auto &status : window.statuses) {
     const std::string prefix = "Text runs saved: ";
-    ASSERT_EQ(status.at(0).rfind(prefix, 0), 0u) << status.at(0);
-    const std::size_t saved = std::stoul(status.at(0).substr(prefix.size()));
+    ASSERT_EQ(status.at(1).rfind(prefix, 0), 0u) << status.at(1);
+    const std::size_t saved = std::stoul(status.at(1).substr(prefix.size()));
     EXPECT_GE(saved, before);
     EXPECT_LE(saved, runs.size());
     before = saved;
@@ -153,7 +154,8 @@ TEST_F(ThoroughPassTest, ReadsTheWholeDiskAroundBadSectors) {
   ASSERT_EQ(window.reports.size(), 1u);
   // 200 sectors of documents less the bad one and the torn line before it.
   EXPECT_EQ(window.reports[0], "Thorough pass completed. 4 text runs, 99 KB, saved in " + dest.Folder() +
-                                   " (list with places on the disk: index.tsv)");
+                                   " (list with places on the disk: index.tsv)\n"
+                                   "Sectors that could not be read: 1 (0 KB, 0.10% of those read).");
   EXPECT_FALSE(state.running);
 }
 
@@ -225,7 +227,7 @@ TEST_F(ThoroughPassTest, DestinationOnTheDiskBeingRead) {
   const std::string start = "Start recovery?";
   struct Case {
     const char *name;
-    bool range;  // the range pass, whose start question is its caller's
+    bool range;
     SameDiskPolicy policy;
     bool onSameDisk;
     MessageAnswer sameDiskAnswer;
@@ -242,16 +244,18 @@ TEST_F(ThoroughPassTest, DestinationOnTheDiskBeingRead) {
       {"disk, allowed", false, SameDiskPolicy::kAllow, true, MessageAnswer::kYes, PassOutcome::kCompleted, {start}},
       {"disk, another disk", false, SameDiskPolicy::kRefuse, false, MessageAnswer::kYes, PassOutcome::kCompleted,
        {start}},
-      {"range, asked, no", true, SameDiskPolicy::kAsk, true, MessageAnswer::kNo, PassOutcome::kSameDisk, {question}},
-      {"range, refused", true, SameDiskPolicy::kRefuse, true, MessageAnswer::kYes, PassOutcome::kSameDisk, {refusal}},
-      {"range, another disk", true, SameDiskPolicy::kRefuse, false, MessageAnswer::kYes, PassOutcome::kCompleted, {}},
+      {"range, asked, no", true, SameDiskPolicy::kAsk, true, MessageAnswer::kNo, PassOutcome::kSameDisk,
+       {start, question}},
+      {"range, refused", true, SameDiskPolicy::kRefuse, true, MessageAnswer::kYes, PassOutcome::kSameDisk,
+       {start, refusal}},
+      {"range, another disk", true, SameDiskPolicy::kRefuse, false, MessageAnswer::kYes, PassOutcome::kCompleted,
+       {start}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     TempDir folder;
     SmallDiskFor(c.range);
-    window.answers = c.range ? std::vector<MessageAnswer>{c.sameDiskAnswer}
-                             : std::vector<MessageAnswer>{MessageAnswer::kYes, c.sameDiskAnswer};
+    window.answers = {MessageAnswer::kYes, c.sameDiskAnswer};
     std::vector<std::pair<std::string, std::string>> probed;
     PassContext context = Context();
     context.destinationFolder = folder.Folder();
@@ -306,7 +310,8 @@ TEST_F(ThoroughPassTest, FolderHeldOrNotItsOwnIsLeftAlone) {
       std::filesystem::permissions(index, std::filesystem::perms(0644));
     }
     // The other pass: the same open and lock as a pass's own.
-    OutputOpen other = c.held ? OpenOutputFile(index) : OutputOpen{};
+    std::unique_ptr<WritableFolder> otherFolder = HeldFolder::Open(folder.Path()).folder;
+    FileOpening other = c.held ? otherFolder->OpenFile(thorough::kIndexFileName, FileLock::kExclusive) : FileOpening{};
     PassContext context = Context();
     context.destinationFolder = folder.Folder();
     EXPECT_EQ(c.range ? RunThoroughRangePass(context) : RunThoroughDiskPass(context), c.outcome);
@@ -411,9 +416,10 @@ TEST_F(ThoroughPassTest, RangeReadsExactlyTheRange) {
   EXPECT_EQ(runs[1].offset, 2000u * 512);
   EXPECT_EQ(runs[2].end, 3000u * 512);
   ASSERT_EQ(window.statuses.size(), 20u);
-  EXPECT_EQ(window.statuses[0].at(0), "Percent:  5.000000%");
-  EXPECT_EQ(window.statuses.back().at(0), "Percent:  100.000000%");
-  EXPECT_EQ(window.statuses.back().at(1), "Current sector 2000");
+  EXPECT_EQ(window.statuses[0].at(0), "Current sector 1100");
+  EXPECT_EQ(window.statuses[0].at(4), "Read: 5.00% of 2000 sectors");
+  EXPECT_EQ(window.statuses.back().at(0), "Current sector 3000");
+  EXPECT_EQ(window.statuses.back().at(4), "Read: 100.00% of 2000 sectors");
   EXPECT_EQ(window.events.back(), "drive page");
   for (const ReadCall &read : disk->Reads()) EXPECT_LE(read.offset + read.length, 3000u * 512 + 1024 * 1024);
 }

@@ -1,0 +1,254 @@
+#include "dravik/recovery/runner/pass_runner.h"
+
+#include <algorithm>
+
+#include "common/count_format.h"
+#include "common/message_tables.h"
+#include "dravik/recovery/pass_output.h"
+#include "dravik/recovery/pass_report.h"
+#include "dravik/recovery/runner/name_refusal_message.h"
+#include "dravik/recovery/runner/pass_progress.h"
+#include "dravik/recovery/runner/read_failure_rule.h"
+#include "dravik/recovery/whole_disk_pass.h"
+
+namespace orlamo {
+namespace {
+
+std::optional<std::uint64_t> DeviceBytes(const PassTarget &target) {
+  return target.device != nullptr ? target.device->SizeInBytes() : std::nullopt;
+}
+
+std::optional<std::uint64_t> SectorsOf(std::optional<std::uint64_t> bytes) {
+  if (!bytes) return std::nullopt;
+  return (*bytes + kSectorSize - 1) / kSectorSize;
+}
+
+// How a pass's reading ended.
+enum class Ending {
+  kReadAll,       // the range or the disk ended
+  kStopped,       // Stop, Ctrl-C, the window closed
+  kOutputFailed,  // the destination could not take what was found
+  kDiskGone,      // the disk stopped answering
+  kSizeChanged,   // the disk's size changed under the pass
+};
+
+class Runner {
+ public:
+  Runner(PassContext &pass, PassScope scope, PassWork &work) : pass_(pass), scope_(scope), work_(work) {}
+  PassOutcome Run();
+
+ private:
+  void Begin();
+  PassOutcome NothingSelected();
+  PassOutcome RangeError();
+  PassOutcome Leave(PassOutcome outcome);
+  std::optional<PassOutcome> StartOutput(const PassTarget &target);
+  Ending Sweep(const PassTarget &target, PassProgress &progress);
+  void ShowStatus(const PassProgress &progress, std::uint64_t reached, std::int64_t now);
+  PassOutcome Finish(Ending ending, const PassProgress &progress);
+  std::uint64_t Unreadable(const SourceBlock &block, const SectorRange &read) const;
+  SectorRange ReadRange(const PassTarget &target) const;
+
+  PassContext &pass_;
+  PassScope scope_;
+  PassWork &work_;
+  std::unique_ptr<WritableFolder> destination_;
+  std::uint64_t endedAt_ = 0;
+};
+
+void Runner::Begin() {
+  PassState &state = pass_.state;
+  state.running = true;
+  state.ResetTotals();
+  state.stopRequested = false;
+  state.aborted = false;
+  state.outputFailed = false;
+  pass_.window.SetProgress(0, false);
+}
+
+// A range pass goes back to the drive page whatever ended it; a whole-disk
+// pass leaves that to its window.
+PassOutcome Runner::Leave(PassOutcome outcome) {
+  pass_.state.running = false;
+  if (scope_ == PassScope::kRange) {
+    pass_.window.SetProgress(0, false);
+    pass_.window.ReturnToDrivePage();
+    pass_.state.stopRequested = true;
+  }
+  return outcome;
+}
+
+PassOutcome Runner::NothingSelected() {
+  WindowSide &window = pass_.window;
+  window.ShowMessage(texts::kCaption, PickText(texts::kNothingSelected, window.LanguageNumber()),
+                     MessageButtons::kOk);
+  if (scope_ == PassScope::kWholeDisk) {
+    window.ReturnToDrivePage();
+    pass_.state.stopRequested = false;
+  }
+  return Leave(PassOutcome::kNothingSelected);
+}
+
+PassOutcome Runner::RangeError() {
+  WindowSide &window = pass_.window;
+  const PassOutcome outcome = Leave(PassOutcome::kRangeError);
+  window.ShowMessage(texts::kCaption, PickText(texts::kRangeError, window.LanguageNumber()), MessageButtons::kOk);
+  return outcome;
+}
+
+std::optional<PassOutcome> Runner::StartOutput(const PassTarget &target) {
+  WindowSide &window = pass_.window;
+  if (const std::optional<PassOutcome> refused = CheckDestinationDisk(pass_, target.device ? target.device->Path() : ""))
+    return refused;
+  FolderOpening opened = pass_.openDestination(pass_.destinationFolder);
+  if (!opened.folder) {
+    ShowDestinationUnusable(window, pass_.destinationFolder, opened.error);
+    return PassOutcome::kOutputFailed;
+  }
+  destination_ = std::move(opened.folder);
+  switch (work_.Open(*destination_)) {
+    case WorkStart::kReady:
+      return std::nullopt;
+    case WorkStart::kBusy:
+      work_.ShowFailure(window);
+      return PassOutcome::kDestinationBusy;
+    case WorkStart::kRefused:
+      work_.ShowFailure(window);
+      return PassOutcome::kForeignIndex;
+    case WorkStart::kFailed:
+      break;
+  }
+  work_.ShowFailure(window);
+  return PassOutcome::kOutputFailed;
+}
+
+// Sectors of a failed block, within what is read, that did not arrive.
+std::uint64_t Runner::Unreadable(const SourceBlock &block, const SectorRange &read) const {
+  if (!block.readFailed) return 0;
+  const std::uint64_t inRange = std::min<std::uint64_t>(kBlockSectors, read.End() - block.sector);
+  const std::uint64_t arrived = block.delivered / kSectorSize + block.rescued.count();
+  return inRange > arrived ? inRange - arrived : 0;
+}
+
+void Runner::ShowStatus(const PassProgress &progress, std::uint64_t reached, std::int64_t now) {
+  WindowSide &window = pass_.window;
+  const int language = window.LanguageNumber();
+  UpdateElapsed(pass_.state, now);
+  // The lines every pass has shown come first, where people know them.
+  std::vector<std::string> lines =
+      BlockStatusLines(pass_.state, static_cast<long long>(reached), work_.StatusLines(language), language);
+  const std::vector<std::string> progressLines = progress.Lines(language);
+  lines.insert(lines.end(), progressLines.begin(), progressLines.end());
+  window.ShowStatusLines(lines);
+  if (const std::optional<double> percent = progress.Percent()) window.SetProgress(static_cast<int>(*percent), true);
+  window.PumpOneMessage();
+}
+
+Ending Runner::Sweep(const PassTarget &target, PassProgress &progress) {
+  PassState &state = pass_.state;
+  const std::optional<std::uint64_t> bytes = DeviceBytes(target);
+  const std::optional<std::uint64_t> sectors = SectorsOf(bytes);
+  const SectorRange read = ReadRange(target);
+  ReadPipeline pipeline(target.device, {read.First(), read.End()}, pass_.window, work_.Stage(), work_.FailedBlocks());
+  pipeline.StopWhen(state.stopRequested);
+  ReadFailureRule rule(sectors.has_value());
+  endedAt_ = read.First();
+  Ending ending = Ending::kReadAll;
+  while (true) {
+    if (state.stopRequested) {
+      ending = Ending::kStopped;
+      break;
+    }
+    const PipelineBlock *block = pipeline.Next();
+    if (block == nullptr) {
+      if (state.stopRequested) ending = Ending::kStopped;
+      break;
+    }
+    const SourceBlock &source = block->source;
+    if (!work_.Take(*block, read)) {
+      ending = Ending::kOutputFailed;
+      break;
+    }
+    const std::uint64_t reached = std::min(source.sector + kBlockSectors, read.Within(sectors).End());
+    endedAt_ = reached;
+    const std::int64_t now = pass_.clock();
+    progress.AfterBlock(reached, Unreadable(source, read), source.readFailed, now);
+    const ReadFailureRule::Verdict verdict = rule.After(source, now);
+    ShowStatus(progress, reached, now);
+    if (verdict == ReadFailureRule::Verdict::kDiskGone) {
+      endedAt_ = rule.SilentSince();
+      ending = Ending::kDiskGone;
+      break;
+    }
+    if (verdict == ReadFailureRule::Verdict::kEndOfDisk) break;
+  }
+  // A disk that ended before its known end changed under the pass.
+  if (ending == Ending::kReadAll && target.device != nullptr && bytes) {
+    const std::optional<std::uint64_t> now = target.device->SizeInBytes();
+    if (!now || *now != *bytes) ending = Ending::kSizeChanged;
+  }
+  if (ending == Ending::kReadAll) endedAt_ = read.Within(sectors).End();
+  return ending;
+}
+
+SectorRange Runner::ReadRange(const PassTarget &target) const {
+  // A range pass may read on past its range; what is shown counts the range.
+  const SectorRange read = scope_ == PassScope::kRange ? target.range.Widened(work_.SectorsPastRange()) : target.range;
+  return read.Rest(pass_.startSector);
+}
+
+PassOutcome Runner::Finish(Ending ending, const PassProgress &progress) {
+  PassState &state = pass_.state;
+  WindowSide &window = pass_.window;
+  const bool finished = work_.Finish();
+  state.running = false;
+  const bool failed = ending == Ending::kOutputFailed || !finished;
+  if (failed) {
+    state.outputFailed = true;
+    work_.ShowFailure(window);
+  }
+  const int language = window.LanguageNumber();
+  ReportFacts facts{ending == Ending::kReadAll && !failed && !state.aborted, pass_.destinationFolder, language};
+  std::string report = work_.ReportText(facts);
+  const std::uint64_t unreadable = progress.Unreadable();
+  const double share = progress.Done() == 0 ? 0.0
+                                            : 100.0 * static_cast<double>(unreadable) / static_cast<double>(progress.Done());
+  if (unreadable != 0)
+    report += "\n" + FormatCounts(PickText(texts::kUnreadableReport, language), static_cast<long long>(unreadable),
+                                   static_cast<long long>(unreadable * kSectorSize / 1024), share);
+  if (ending == Ending::kDiskGone)
+    report += "\n" + FormatCounts(PickText(texts::kDiskStoppedAnswering, language), static_cast<long long>(endedAt_));
+  if (ending == Ending::kSizeChanged)
+    report += "\n" + FormatCounts(PickText(texts::kDiskChangedSize, language), static_cast<long long>(endedAt_));
+  window.ShowReport(report);
+  state.stopRequested = true;
+  if (failed) return Leave(PassOutcome::kOutputFailed);
+  if (ending == Ending::kDiskGone || ending == Ending::kSizeChanged) return Leave(PassOutcome::kDiskGone);
+  return Leave(facts.completed ? PassOutcome::kCompleted : PassOutcome::kAborted);
+}
+
+PassOutcome Runner::Run() {
+  Begin();
+  const TargetChoice chosen = SelectedItem(pass_, scope_);
+  if (!chosen.target) return NothingSelected();
+  // A range that cannot be read is said before the start question.
+  PassTarget target = *chosen.target;
+  if (scope_ == PassScope::kRange) {
+    const TargetChoice planned = PlannedRange(pass_);
+    if (!planned.target) return RangeError();
+    target = *planned.target;
+  }
+  if (!StartConfirmed(pass_.window)) return Leave(PassOutcome::kDeclined);
+  if (const std::optional<PassOutcome> refused = StartOutput(target)) return Leave(*refused);
+  pass_.state.startTime = pass_.clock();
+  PassProgress progress(target.range.Within(SectorsOf(DeviceBytes(target))), ReadRange(target).First(),
+                        pass_.state.startTime);
+  const Ending ending = Sweep(target, progress);
+  return Finish(ending, progress);
+}
+
+}  // namespace
+
+PassOutcome RunPass(PassContext &pass, PassScope scope, PassWork &work) { return Runner(pass, scope, work).Run(); }
+
+}  // namespace orlamo
