@@ -16,6 +16,7 @@
 #include "common/settings_file.h"
 #include "dravik/disk/drive_open_problem.h"
 #include "platform/drive_list.h"
+#include "platform/file_size_signal.h"
 #include "platform/raw_device.h"
 
 namespace {
@@ -86,6 +87,7 @@ TerminalOptions MakeTerminal(const Arguments &args, int language) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  orlamo::IgnoreFileSizeSignal();
   CLI::App app{"Recovers the text of lost or damaged documents from disks and disk images, read-only."};
   app.require_subcommand(1);
   Arguments args;

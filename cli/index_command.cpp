@@ -2,7 +2,6 @@
 
 #include "cli/exit_status.h"
 #include "cli/index_table.h"
-#include "dravik/recovery/thorough/run_writer.h"
 
 namespace orlamo {
 namespace {
@@ -19,9 +18,9 @@ int RunIndexCommand(const std::string &destination, const std::string &grep, std
     std::fprintf(err, "dravik-recover: %s\n", index.error.c_str());
     return kExitUsage;
   }
-  for (const std::uint64_t line : index.passedOver)
+  for (const IndexRead::PassedOver &line : index.passedOver)
     std::fprintf(err, "dravik-recover: %s%s: line %llu is not an index line; passed over\n", folder.c_str(),
-                 thorough::kIndexFileName, static_cast<unsigned long long>(line));
+                 line.part.c_str(), static_cast<unsigned long long>(line.line));
   std::fprintf(out, "%s\n", IndexTableHeader().c_str());
   if (grep.empty()) {
     for (const IndexRow &row : index.rows) std::fprintf(out, "%s\n", IndexTableLine(row).c_str());

@@ -3,48 +3,23 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
+#include <optional>
 
-#include "dravik/recovery/thorough/run_writer.h"
+#include "common/terminal_safe_text.h"
 #include "dravik/recovery/thorough/text_conversion.h"
+#include "platform/read_only_file.h"
 
 namespace orlamo {
 namespace {
 
-constexpr std::size_t kColumns = 10;
 constexpr std::size_t kShownLine = 160;
-
-std::vector<std::string> SplitTabs(const std::string &line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return cells;
-    start = tab + 1;
-  }
-}
-
-std::optional<std::uint64_t> Number(const std::string &cell) {
-  if (cell.empty() || cell.size() > 20) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : cell) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
-std::optional<IndexRow> ParseRow(const std::string &line) {
-  const std::vector<std::string> c = SplitTabs(line);
-  if (c.size() != kColumns) return std::nullopt;
-  const auto offset = Number(c[0]), end = Number(c[1]), bytes = Number(c[5]), at = Number(c[8]);
-  if (!offset || !end || !bytes || !at) return std::nullopt;
-  return IndexRow{*offset, *end, c[3], c[4], *bytes, c[7], *at, c[9]};
-}
+// Lines are searched in pieces of at most this size: a file of one endless
+// line (or a planted one) never fills memory.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+// Index lines are short; a longer one is no row.
+constexpr std::size_t kLongestIndexLine = std::size_t{1} << 16;
 
 std::string LowerAscii(std::string text) {
   for (char &c : text)
@@ -94,11 +69,6 @@ std::string Cp1252ToUtf8(const std::string &bytes) {
   return out;
 }
 
-std::string ReadWhole(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string HumanSize(std::uint64_t bytes) {
   char text[32];
   if (bytes < 1024) {
@@ -111,60 +81,103 @@ std::string HumanSize(std::uint64_t bytes) {
   return text;
 }
 
+// Calls `line(start, text)` for every line of the file, in order, without
+// its line end; a line longer than kLongestLine comes in pieces.
+template <typename LineFunction>
+bool ForEachLine(const ReadOnlyFile &file, LineFunction line) {
+  std::string pending;
+  std::uint64_t pendingStart = 0;
+  std::vector<char> piece(kReadPiece);
+  for (std::uint64_t at = 0;;) {
+    const long long got = file.ReadAt(at, piece.data(), piece.size());
+    if (got < 0) return false;
+    if (got == 0) break;
+    at += static_cast<std::uint64_t>(got);
+    pending.append(piece.data(), static_cast<std::size_t>(got));
+    std::size_t from = 0;
+    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', from)) {
+      if (!line(pendingStart + from, std::string_view(pending).substr(from, end - from))) return true;
+      from = end + 1;
+    }
+    if (pending.size() - from > kLongestLine) {
+      if (!line(pendingStart + from, std::string_view(pending).substr(from))) return true;
+      from = pending.size();
+    }
+    pending.erase(0, from);
+    pendingStart += from;
+  }
+  if (!pending.empty()) line(pendingStart, std::string_view(pending));
+  return true;
+}
+
 // The hits of one file for one form of the needle: a match counts for the
 // run whose bytes hold it, when that run is in the form's encoding.
 void GrepFile(const std::string &folder, const std::string &file, const std::vector<std::size_t> &rowsOfFile,
               const std::vector<IndexRow> &rows, const std::string &needle, bool cp1252, std::vector<GrepHit> &hits) {
   std::optional<std::string> wanted = cp1252 ? ToCp1252(needle) : needle;
   if (!wanted || wanted->empty()) return;
-  const std::string bytes = ReadWhole(folder + file);
-  const std::string haystack = LowerAscii(bytes);
   *wanted = LowerAscii(*wanted);
-  std::uint64_t line = 1;
-  std::size_t counted = 0;
-  std::size_t lastLineStart = std::string::npos;
-  for (std::size_t at = haystack.find(*wanted); at != std::string::npos; at = haystack.find(*wanted, at + 1)) {
-    line += static_cast<std::uint64_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(counted),
-                                                  bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    counted = at;
-    const std::size_t lineEnd = bytes.rfind('\n', at);
-    const std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
-    if (start == lastLineStart) continue;  // one hit per line
-    lastLineStart = start;
+  const ReadOpening opened = OpenRegularBeneath(folder, file);
+  if (!opened.file) return;
+  std::uint64_t number = 0;
+  ForEachLine(*opened.file, [&](std::uint64_t start, std::string_view text) {
+    ++number;
+    const std::size_t found = LowerAscii(std::string(text)).find(*wanted);
+    if (found == std::string::npos) return true;
+    const std::uint64_t at = start + found;
     const auto owner = std::find_if(rowsOfFile.rbegin(), rowsOfFile.rend(),
                                     [&](std::size_t r) { return rows[r].fileOffset <= at; });
-    if (owner == rowsOfFile.rend()) continue;
+    if (owner == rowsOfFile.rend()) return true;
     const IndexRow &row = rows[*owner];
-    if (at >= row.fileOffset + row.bytesOut || (row.encoding == "cp1252") != cp1252) continue;
-    const std::size_t stop = std::min(bytes.find('\n', at), bytes.size());
-    std::string text = bytes.substr(start, std::min(stop - start, kShownLine));
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    hits.push_back({*owner, line, cp1252 ? Cp1252ToUtf8(text) : text});
+    if (at >= row.fileOffset + row.bytesOut || (row.encoding == "cp1252") != cp1252) return true;
+    std::string shown(text.substr(0, kShownLine));
+    if (!shown.empty() && shown.back() == '\r') shown.pop_back();
+    hits.push_back({*owner, number, TerminalSafe(cp1252 ? Cp1252ToUtf8(shown) : shown)});
+    return true;
+  });
+}
+
+// Reads one part of the index into `read`; false when it is not there.
+bool ReadIndexPart(const std::string &folder, const std::string &name, IndexRead &read) {
+  const ReadOpening opened = OpenRegularBeneath(folder, name);
+  if (!opened.file) {
+    if (name == thorough::kIndexFileName) {
+      read.error = opened.notRegular ? folder + name + " is not a regular file; it is not read"
+                                     : "cannot read " + folder + name + " (is this the folder of a thorough pass?)";
+    }
+    return false;
   }
+  std::uint64_t number = 0;
+  bool header = true;
+  bool whole = true;
+  ForEachLine(*opened.file, [&](std::uint64_t, std::string_view line) {
+    ++number;
+    if (header) {
+      header = false;
+      if (std::string(line) + "\n" == thorough::kIndexHeader) return true;
+      // A later part without its header is passed over; the first decides.
+      if (name == thorough::kIndexFileName) read.error = folder + name + " does not start with the index header";
+      read.passedOver.push_back({name, number});
+      whole = false;
+      return false;
+    }
+    const std::optional<IndexRow> row =
+        line.size() <= kLongestIndexLine ? thorough::ParseIndexRow(line) : std::nullopt;
+    if (row) {
+      read.rows.push_back(*row);
+    } else {
+      read.passedOver.push_back({name, number});
+    }
+    return true;
+  });
+  return whole;
 }
 
 }  // namespace
 
 IndexRead ReadIndex(const std::string &folder) {
   IndexRead read;
-  const std::string path = folder + thorough::kIndexFileName;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    read.error = "cannot read " + path + " (is this the folder of a thorough pass?)";
-    return read;
-  }
-  std::string line;
-  std::getline(in, line);
-  if (line + "\n" != thorough::kIndexHeader) {
-    read.error = path + " does not start with the index header";
-    return read;
-  }
-  for (std::uint64_t number = 2; std::getline(in, line); ++number) {
-    if (const std::optional<IndexRow> row = ParseRow(line)) {
-      read.rows.push_back(*row);
-    } else {
-      read.passedOver.push_back(number);
-    }
+  for (unsigned part = 1; ReadIndexPart(folder, thorough::IndexPartName(part), read); ++part) {
   }
   return read;
 }
@@ -175,7 +188,7 @@ std::string IndexTableLine(const IndexRow &row) {
   char head[96];
   std::snprintf(head, sizeof head, "%12.3f  %-7s  %-5s  %9s  ", static_cast<double>(row.offset) / (1024.0 * 1024.0),
                 row.encoding.c_str(), row.kind.c_str(), HumanSize(row.bytesOut).c_str());
-  return head + row.preview;
+  return head + TerminalSafe(row.preview);
 }
 
 std::vector<GrepHit> GrepRuns(const std::string &folder, const std::vector<IndexRow> &rows, const std::string &needle) {

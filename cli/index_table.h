@@ -1,34 +1,33 @@
 #pragma once
-// The rows of a thorough pass's index.tsv, and the search for a text in the
-// files they point at.
+// The rows of a thorough pass's index, and the search for a text in the
+// files they point at. Both read what anyone who can write the folder may
+// have changed: only regular files below it are read, rows naming anything
+// else are passed over, and no file is held in memory whole.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "dravik/recovery/thorough/index_format.h"
+
 namespace orlamo {
 
-struct IndexRow {
-  std::uint64_t offset = 0;
-  std::uint64_t end = 0;
-  std::string encoding;
-  std::string kind;
-  std::uint64_t bytesOut = 0;
-  std::string file;
-  std::uint64_t fileOffset = 0;
-  std::string preview;
-};
+using IndexRow = thorough::IndexRow;
 
 struct IndexRead {
   std::vector<IndexRow> rows;
   std::string error;  // empty when the index was read
-  // Lines that are no index row (one a full disk cut off), by number:
-  // passed over, so the rows after them still count.
-  std::vector<std::uint64_t> passedOver;
+  // Lines that are no index row (one a full disk cut off, or one naming a
+  // file that is none of the pass's), by part and number: passed over, so
+  // the rows after them still count.
+  struct PassedOver {
+    std::string part;
+    std::uint64_t line;
+  };
+  std::vector<PassedOver> passedOver;
 };
 
-// Reads DEST/index.tsv; `folder` ends with a separator.
+// Reads DEST/index.tsv and the parts after it; `folder` ends with a separator.
 IndexRead ReadIndex(const std::string &folder);
 
 // One table line for a row: offset in MiB, encoding, kind, size, preview.
@@ -38,7 +37,7 @@ std::string IndexTableHeader();
 struct GrepHit {
   std::size_t row;      // index into the rows
   std::uint64_t line;   // 1-based line in the row's file
-  std::string text;     // that line, as UTF-8
+  std::string text;     // that line, as UTF-8, at most a screen line of it
 };
 
 // Every line of every run that holds `needle`: ASCII letters match in

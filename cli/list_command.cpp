@@ -1,6 +1,7 @@
 #include "cli/list_command.h"
 
 #include "common/message_tables.h"
+#include "common/terminal_safe_text.h"
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
 #include "dravik/disk/drive_open_problem.h"
@@ -18,10 +19,11 @@ int Depth(const DriveTree &tree, const TreeItem &item) {
 void PrintItem(const PhysicalDrives &drives, const DriveTree &tree, const TreeItem &item, int language,
                std::FILE *out) {
   const int indent = 2 * Depth(tree, item);
-  std::fprintf(out, "%*s%s\n", indent, "", item.text.c_str());
+  // Names and labels come from the disk: nothing of them may act on the terminal.
+  std::fprintf(out, "%*s%s\n", indent, "", TerminalSafe(item.text).c_str());
   if (!item.descriptor) return;
   for (const std::string &line : DescribeDrive(*item.descriptor, language).lines)
-    std::fprintf(out, "%*s    %s\n", indent, "", line.c_str());
+    std::fprintf(out, "%*s    %s\n", indent, "", TerminalSafe(line).c_str());
   if (PartitionLooksDamaged(drives, *item.descriptor)) {
     const std::string_view damaged = PickText(texts::kDamagedPartition, language);
     std::fprintf(out, "%*s    %.*s: %.*s\n", indent, "", static_cast<int>(texts::kCaption.size()),
@@ -35,7 +37,8 @@ int RunListCommand(PhysicalDrives &drives, int language, std::FILE *out, std::FI
   const EnumerationResult result = EnumerateDrives(drives);
   for (const TreeItem &item : result.tree.Items()) PrintItem(drives, result.tree, item, language, out);
   const auto printMessage = [err](const std::string &text) {
-    std::fprintf(err, "%.*s: %s\n", static_cast<int>(texts::kCaption.size()), texts::kCaption.data(), text.c_str());
+    std::fprintf(err, "%.*s: %s\n", static_cast<int>(texts::kCaption.size()), texts::kCaption.data(),
+                 TerminalSafeLines(text).c_str());
   };
   if (const std::optional<std::string> problem = DriveOpenProblem(drives, result.diskCount, language))
     printMessage(*problem);

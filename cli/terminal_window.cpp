@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/terminal_safe_text.h"
+
 namespace orlamo {
 namespace {
 
@@ -14,7 +16,7 @@ std::string JoinStatus(const std::vector<std::string> &lines) {
   std::string joined;
   for (const std::string &line : lines) {
     if (!joined.empty()) joined += " | ";
-    joined += line;
+    joined += TerminalSafe(line);
   }
   return joined;
 }
@@ -49,7 +51,7 @@ void TerminalWindow::DrawStatus() {
   }
   // Back to the top of the box drawn last, then each line cleared and written.
   if (drawnLines_ > 0) std::fprintf(options_.err, "\x1b[%dA", drawnLines_);
-  for (const std::string &line : status_) std::fprintf(options_.err, "\r\x1b[2K%s\n", line.c_str());
+  for (const std::string &line : status_) std::fprintf(options_.err, "\r\x1b[2K%s\n", TerminalSafe(line).c_str());
   for (int i = static_cast<int>(status_.size()); i < drawnLines_; ++i) std::fprintf(options_.err, "\r\x1b[2K\n");
   if (drawnLines_ > static_cast<int>(status_.size()))
     std::fprintf(options_.err, "\x1b[%dA", drawnLines_ - static_cast<int>(status_.size()));
@@ -60,8 +62,9 @@ void TerminalWindow::DrawStatus() {
 MessageAnswer TerminalWindow::ShowMessage(std::string_view caption, std::string_view text, MessageButtons buttons) {
   if (buttons == MessageButtons::kYesNo) return Ask(caption, text);
   FinishStatus();
-  std::fprintf(options_.err, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-               static_cast<int>(text.size()), text.data());
+  // Messages name folders and partitions, whose names come from the disk.
+  const std::string safe = TerminalSafeLines(text);
+  std::fprintf(options_.err, "%.*s: %s\n", static_cast<int>(caption.size()), caption.data(), safe.c_str());
   std::fflush(options_.err);
   return MessageAnswer::kOk;
 }
@@ -72,8 +75,8 @@ MessageAnswer TerminalWindow::Ask(std::string_view caption, std::string_view tex
     questionRefused_ = true;
     return MessageAnswer::kNo;
   }
-  std::fprintf(options_.err, "%.*s: %.*s [y/N] ", static_cast<int>(caption.size()), caption.data(),
-               static_cast<int>(text.size()), text.data());
+  const std::string safe = TerminalSafeLines(text);
+  std::fprintf(options_.err, "%.*s: %s [y/N] ", static_cast<int>(caption.size()), caption.data(), safe.c_str());
   std::fflush(options_.err);
   char answer[64] = {};
   if (std::fgets(answer, sizeof answer, options_.in) == nullptr) return MessageAnswer::kNo;
@@ -84,7 +87,7 @@ MessageAnswer TerminalWindow::Ask(std::string_view caption, std::string_view tex
 
 void TerminalWindow::ShowReport(std::string_view text) {
   FinishStatus();
-  std::fprintf(options_.out, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::fprintf(options_.out, "%s\n", TerminalSafeLines(text).c_str());
   std::fflush(options_.out);
 }
 

@@ -125,6 +125,23 @@ TEST_F(DravikRecoverTest, SafePassOnAReadOnlyLoopDevice) {
   EXPECT_EQ(ReadFileBytes(IntactImage()), before);
 }
 
+// A folder in a file system mounted from the very image being read: the
+// pass would change what it reads, so it is the same disk.
+TEST_F(DravikRecoverTest, DestinationInsideTheMountedImageIsTheSameDisk) {
+  const std::string image = scratch.File("fat.img");
+  const std::string mountPoint = scratch.File("mnt");
+  std::filesystem::create_directory(mountPoint);
+  ASSERT_EQ(std::system(("truncate -s 8M '" + image + "' && mkfs.vfat '" + image + "' >/dev/null").c_str()), 0);
+  if (std::system(("mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a loop device here (needs root)";
+  const std::string before = ReadFileBytes(image);
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", mountPoint, "--yes", image});
+  std::system(("umount '" + mountPoint + "'").c_str());
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.err.find("--allow-same-disk"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadFileBytes(image), before);
+}
+
 TEST_F(DravikRecoverTest, ReportInEachLanguage) {
   const char *reports[] = {
       "Process completed. ",     "Le processus a accompli.  ", "Prozeß führte durch.  ",
@@ -253,6 +270,21 @@ long long FileKilobytes(const std::string &path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return -1;
   return static_cast<long long>(st.st_size) / 1024;
+}
+
+// Under a file-size limit the pass is not killed at the first write past
+// it: it ends as on a full destination, with its report.
+TEST_F(DravikRecoverTest, FileSizeLimitEndsThePassWithItsReport) {
+  const std::string image = LettersImage(scratch.File("letters.img"));
+  const std::string command = "ulimit -f 64 && exec '" + kProgram + "' safe --disk 0 --dest '" + dest.Path() +
+                              "' --yes '" + image + "'";
+  const ProgramResult result = RunProgram({"/bin/sh", "-c", command}, scratch);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("The destination is full."), std::string::npos) << result.err;
+  const std::string expected = "Process aborted!. " + std::to_string(FileKilobytes(dest.File("recoveredtxt.txt"))) +
+                               " KB text";
+  EXPECT_EQ(LastLine(result.out).rfind(expected, 0), 0u) << result.out;
+  EXPECT_GT(FileKilobytes(dest.File("recoveredtxt.txt")), 0);
 }
 
 TEST_F(DravikRecoverTest, FullDestinationEndsThePassAndReportsWhatWasSaved) {

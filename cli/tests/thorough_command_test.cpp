@@ -197,6 +197,45 @@ TEST_F(ThoroughCommandTest, IndexReadsAFolderOfTwoPasses) {
   EXPECT_EQ(ReadFileBytes(dest.File("text/small-runs.txt")), note + note);
 }
 
+// An index anyone could have written into: rows that name files outside
+// the pass's own, or a device, are passed over; escape sequences in a
+// preview or a run's text never reach the terminal.
+TEST_F(ThoroughCommandTest, IndexTrustsNothingInTheFolder) {
+  std::filesystem::create_directories(dest.File("text/g0000"));
+  std::ofstream(dest.File("text/g0000/O000000001000-ascii.txt"))
+      << "root:x:0:0 is in the note\n\x1b]0;owned\x07root again \xc2\x9b" "2J\n";
+  const std::string header = "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tstate\tpreview\n";
+  std::ofstream(dest.File("index.tsv"))
+      << header << "4096\t4200\t8\tascii\tplain\t60\t2\ttext/g0000/O000000001000-ascii.txt\t0\t-\tnote \x1b[2J\xe2\x80\xae" "txt\n"
+      << "0\t10\t0\tascii\tplain\t4096\t1\t../../../../etc/passwd\t0\t-\tshadow\n"
+      << "0\t10\t0\tascii\tplain\t4096\t1\t/dev/zero\t0\t-\tzero\n"
+      << "0\t10\t0\tascii\tplain\t4096\t1\ttext/../../../dev/zero\t0\t-\tzero\n";
+  const ProgramResult table = Run({"index", dest.Path()});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("\n1 runs\n"), std::string::npos) << table.out;
+  for (const int line : {3, 4, 5})
+    EXPECT_NE(table.err.find("index.tsv: line " + std::to_string(line) + " is not an index line"), std::string::npos)
+        << table.err;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(table.out.find("\xe2\x80\xae"), std::string::npos);
+
+  const ProgramResult grep = Run({"index", dest.Path(), "--grep", "root"});
+  EXPECT_EQ(grep.status, 0) << grep.err;
+  EXPECT_NE(grep.out.find(":1: root:x:0:0 is in the note"), std::string::npos) << grep.out;
+  EXPECT_NE(grep.out.find("owned\xef\xbf\xbdroot again \xef\xbf\xbd" "2J"), std::string::npos) << grep.out;
+  EXPECT_EQ(grep.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(grep.out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_EQ(grep.out.find("/etc/passwd"), std::string::npos) << grep.out;
+}
+
+// A FIFO in place of the index is not opened for reading: nothing waits.
+TEST_F(ThoroughCommandTest, IndexThatIsAFifoIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(dest.File("index.tsv").c_str(), 0600), 0);
+  const ProgramResult result = Run({"index", dest.Path(), "--grep", "x"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
+}
+
 TEST_F(ThoroughCommandTest, IndexOfAFolderWithoutOne) {
   const ProgramResult result = Run({"index", dest.Path()});
   EXPECT_EQ(result.status, 2);
@@ -236,7 +275,7 @@ TEST_F(ThoroughCommandTest, SecondPassIntoABusyFolderIsRefused) {
   EXPECT_EQ(first.Wait().status, 3);
   // The first pass's index: its header, nothing from the second pass.
   EXPECT_EQ(ReadFileBytes(dest.File("index.tsv")),
-            "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n");
+            "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tstate\tpreview\n");
 }
 
 TEST_F(ThoroughCommandTest, InterruptIsAConfirmedStop) {

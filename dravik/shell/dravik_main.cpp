@@ -13,8 +13,10 @@
 #include "dravik/shell/main_dialog.h"
 #include "dravik/shell/screenshot_tour.h"
 #include "dravik/shell/shell_services.h"
+#include "platform/file_size_signal.h"
 
 int main(int argc, char **argv) {
+  orlamo::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dravik"));
   std::vector<std::string> arguments(argv + 1, argv + argc);

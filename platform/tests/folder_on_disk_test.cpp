@@ -1,6 +1,7 @@
 #include "platform/folder_on_disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
@@ -98,6 +99,33 @@ TEST(FolderIsOnDisk, ImagesAndUnknownDevicesAreNeverConcerned) {
   EXPECT_FALSE(FolderIsOnDisk(dir.Path(), image));
   EXPECT_FALSE(FolderIsOnDisk(dir.Path(), dir.File("absent")));
   EXPECT_FALSE(FolderIsOnDisk(dir.File("absent"), image));
+}
+
+// A loop device names the file it reads: a folder mounted from a disk
+// image is on that image, and on the disks the image itself lies on.
+TEST(WholeDisksOf, LoopDeviceLeadsToItsImage) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const FakeSys sys(dir.Path());
+  const std::string image = dir.File("disk.img");
+  std::ofstream(image) << std::string(4096, 'x');
+  const std::string deleted = dir.File("gone.img");
+  const auto loop = [&](const std::string &name, const std::string &number, const std::string &backing) {
+    fs::create_directories(dir.Path() + "/devices/virtual/block/" + name + "/loop");
+    std::ofstream(dir.Path() + "/devices/virtual/block/" + name + "/loop/backing_file") << backing << "\n";
+    fs::create_directory_symlink("../../devices/virtual/block/" + name, dir.Path() + "/dev/block/" + number);
+    return fs::canonical(dir.Path() + "/devices/virtual/block/" + name).string();
+  };
+  const std::string loop1 = loop("loop1", "7:1", image);
+  const std::string loop2 = loop("loop2", "7:2", deleted + " (deleted)");
+  struct stat st {};
+  ASSERT_EQ(::stat(image.c_str(), &st), 0);
+  const std::set<std::string> disks = WholeDisksOf(makedev(7, 1), dir.Path(), true);
+  EXPECT_EQ(disks.count(loop1), 1u);
+  EXPECT_EQ(disks.count(ImageMark(st.st_dev, st.st_ino)), 1u);
+  EXPECT_EQ(WholeDisksOf(makedev(7, 2), dir.Path(), true), std::set<std::string>{loop2});
+  // Read, a loop device is only itself.
+  EXPECT_EQ(WholeDisksOf(makedev(7, 1), dir.Path()), std::set<std::string>{loop1});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "common/terminal_safe_text.h"
 #include "dravik/recovery/thorough/index_start.h"
 
 namespace orlamo::thorough {
@@ -221,8 +222,11 @@ void RunWriter::AppendIndexLine(const Row &row) {
   indexBuffer_ += row.place.file;
   indexBuffer_ += '\t';
   AppendField(row.place.fileOffset);
-  // Control bytes would break the table's lines and columns.
-  for (char c : s.preview) indexBuffer_ += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  indexBuffer_ += kRunState;
+  indexBuffer_ += '\t';
+  // Control characters would break the table's lines and columns, and
+  // act on the terminal of whoever prints it.
+  indexBuffer_ += TerminalSafe(s.preview);
   indexBuffer_ += '\n';
   lineNeeds_.push_back({indexBuffer_.size(), row.smallEnd, row.summary.bytesOut, row.ownFile});
   if (indexBuffer_.size() >= kIndexFlushBytes) FlushIndex();
@@ -249,10 +253,7 @@ bool RunWriter::FlushSmallRuns() {
 // The short runs go first, so that no line points past small-runs.txt's
 // end; when they do not all go in, the lines before the first of them
 // that did not still do.
-std::string RunWriter::IndexName(unsigned part) {
-  if (part <= 1) return kIndexFileName;
-  return "index-" + std::to_string(part) + ".tsv";
-}
+std::string RunWriter::IndexName(unsigned part) { return IndexPartName(part); }
 
 // The index goes on in index-2.tsv ... where the file system's largest file
 // would be passed; each part starts with the header. The first part stays

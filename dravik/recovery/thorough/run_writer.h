@@ -22,17 +22,15 @@
 
 #include "dravik/recovery/thorough/run_file_jobs.h"
 #include "dravik/recovery/thorough/run_files.h"
+#include "dravik/recovery/thorough/index_format.h"
 #include "dravik/recovery/thorough/run_sink.h"
 #include "platform/writable_folder.h"
 
 namespace orlamo::thorough {
 
-inline constexpr const char *kIndexFileName = "index.tsv";
 inline constexpr const char *kTextFolderName = "text";
 inline constexpr const char *kSmallRunsName = "text/small-runs.txt";
 inline constexpr const char *kSmallRunsBase = "small-runs";
-inline constexpr const char *kIndexHeader =
-    "offset\tend\tsector\tenc\tkind\tbytes_out\tlines\tfile\tfile_offset\tpreview\n";
 
 class RunWriter final : public RunSink {
  public:

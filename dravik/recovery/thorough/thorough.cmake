@@ -4,6 +4,7 @@ add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/byte_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class_lookup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hopeless_pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
@@ -29,6 +30,6 @@ add_library(orlamo_thorough STATIC
 )
 target_include_directories(orlamo_thorough PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)
-target_link_libraries(orlamo_thorough PUBLIC orlamo_platform Threads::Threads)
+target_link_libraries(orlamo_thorough PUBLIC orlamo_common orlamo_platform Threads::Threads)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/thorough_tests)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/thorough_fuzz)

@@ -83,11 +83,11 @@ TEST(RunWriter, WritesRunFilesSmallRunsAndIndex) {
   const auto rows = IndexRows(dir.File(kIndexFileName));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"offset", "end", "sector", "enc", "kind", "bytes_out", "lines", "file",
-                                               "file_offset", "preview"}));
+                                               "file_offset", "state", "preview"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{std::to_string(kTwoGiB + 512),
                                                std::to_string(kTwoGiB + 512 + longText.size()),
                                                std::to_string((kTwoGiB + 512) / 512), "ascii", "plain",
-                                               std::to_string(longText.size()), "20", runFile, "0",
+                                               std::to_string(longText.size()), "20", runFile, "0", "-",
                                                kLine.substr(0, 60)}));
   EXPECT_EQ(rows[2][0], std::to_string(kTwoGiB + 4096 + 7));
   EXPECT_EQ(rows[2][7], kSmallRunsName);
@@ -327,7 +327,7 @@ TEST(RunWriter, ReusedDestinationFilesArePrivateAndLinksRefused) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
   const std::string earlier =
-      std::string(kIndexHeader) + "0\t512\t0\tascii\tplain\t40\t1\ttext/small-runs.txt\t0\tnote\n";
+      std::string(kIndexHeader) + "0\t512\t0\tascii\tplain\t40\t1\ttext/small-runs.txt\t0\t-\tnote\n";
   std::ofstream(dir.File(kIndexFileName)) << earlier;
   ASSERT_EQ(::chmod(dir.File(kIndexFileName).c_str(), 0644), 0);
   {

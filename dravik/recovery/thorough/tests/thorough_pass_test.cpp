@@ -76,7 +76,7 @@ class ThoroughPassTest : public PassFixture {
       std::vector<std::string> cells;
       std::istringstream fields(line);
       for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
-      if (cells.size() != 10) {
+      if (cells.size() != 11) {
         ADD_FAILURE() << "not an index row: " << line;
         continue;
       }
