@@ -6,7 +6,7 @@ set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcli11-dev libblkid-dev fdisk dosfstools mtools e2fsprogs
 util-linux hyperfine time xvfb xauth libgl-dev fonts-dejavu-core python3 xcompmgr
-desktop-file-utils clang libclang-rt-14-dev zlib1g-dev libexpat1-dev"
+desktop-file-utils clang libclang-rt-14-dev zlib1g-dev libexpat1-dev gddrescue"
 if [ "${1:-}" = packaging ]; then
     packages="$packages dpkg-dev debhelper fakeroot lintian"
 fi

@@ -142,6 +142,19 @@ TEST_F(DravikRecoverTest, DestinationInsideTheMountedImageIsTheSameDisk) {
   EXPECT_EQ(ReadFileBytes(image), before);
 }
 
+// The map of a pass is one GNU ddrescue's own tools read: a whole pass
+// leaves a finished rescue with every byte read.
+TEST_F(DravikRecoverTest, MapOfThePassIsReadByDdrescuelog) {
+  if (std::system("command -v ddrescuelog >/dev/null") != 0) GTEST_SKIP() << "ddrescuelog is not installed";
+  const ProgramResult result = Run({"safe", "--disk", "0", "--dest", dest.Path(), "--yes", IntactImage()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string map = dest.File("rescue.map");
+  const ProgramResult shown = RunProgram({"/usr/bin/ddrescuelog", "-t", map}, scratch);
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("(100%)"), std::string::npos) << shown.out;
+  EXPECT_EQ(RunProgram({"/usr/bin/ddrescuelog", "-D", map}, scratch).status, 0);
+}
+
 TEST_F(DravikRecoverTest, ReportInEachLanguage) {
   const char *reports[] = {
       "Process completed. ",     "Le processus a accompli.  ", "Prozeß führte durch.  ",

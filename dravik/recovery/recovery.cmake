@@ -16,6 +16,7 @@ add_library(orlamo_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/runner/pass_runner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/pass_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/read_failure_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/rescue_map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough/block_feed.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough/thorough_pass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thorough/thorough_work.cpp

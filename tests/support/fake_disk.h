@@ -3,6 +3,7 @@
 // and a log of every read it served.
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,15 @@ class FakeDisk final : public BlockDevice {
     for (std::uint64_t s = first; s < first + count; ++s) bad_.insert(s);
   }
   void HideSize() { sizeKnown_ = false; }
+  // Every read that reaches `sector` or beyond fails with `error` there: a
+  // disk that dropped off the bus (ENXIO) or stopped answering (EIO).
+  void FailFrom(std::uint64_t sector, int error) {
+    failError_ = error;
+    failFrom_ = sector;
+  }
+  // The size the disk says it has from now on, as one that was swapped or
+  // shrank under a pass.
+  void ChangeSize(std::uint64_t bytes) { changedSize_ = bytes; }
   std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + (n * 512 - base_); }
   std::vector<std::uint8_t> &Bytes() { return bytes_; }
   // A copy: a read-ahead thread may still be adding to the log.
@@ -68,6 +78,10 @@ class FakeDisk final : public BlockDevice {
     ReadOutcome out;
     const std::uint64_t end = std::min<std::uint64_t>(offset + length, base_ + bytes_.size());
     for (std::uint64_t at = offset; at < end; at = (at / 512 + 1) * 512) {
+      if (at / 512 >= failFrom_) {
+        out.error = failError_;
+        return out;
+      }
       if (bad_.count(at / 512)) {
         out.error = EIO;
         return out;
@@ -84,6 +98,7 @@ class FakeDisk final : public BlockDevice {
   }
   std::optional<std::uint64_t> SizeInBytes() const override {
     if (!sizeKnown_) return std::nullopt;
+    if (const std::uint64_t changed = changedSize_; changed != 0) return changed;
     return base_ + bytes_.size();
   }
   const std::string &Path() const override { return path_; }
@@ -94,6 +109,9 @@ class FakeDisk final : public BlockDevice {
   std::string path_;
   std::set<std::uint64_t> bad_;
   bool sizeKnown_ = true;
+  std::atomic<std::uint64_t> failFrom_{UINT64_MAX};
+  std::atomic<int> failError_{EIO};
+  std::atomic<std::uint64_t> changedSize_{0};
   mutable std::mutex readsMutex_;
   std::vector<ReadCall> reads_;
 };

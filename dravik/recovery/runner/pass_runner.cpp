@@ -9,6 +9,7 @@
 #include "dravik/recovery/runner/name_refusal_message.h"
 #include "dravik/recovery/runner/pass_progress.h"
 #include "dravik/recovery/runner/read_failure_rule.h"
+#include "dravik/recovery/runner/rescue_map.h"
 #include "dravik/recovery/whole_disk_pass.h"
 
 namespace orlamo {
@@ -22,6 +23,10 @@ std::optional<std::uint64_t> SectorsOf(std::optional<std::uint64_t> bytes) {
   if (!bytes) return std::nullopt;
   return (*bytes + kSectorSize - 1) / kSectorSize;
 }
+
+// The map is saved at least this often, in seconds of the pass clock, so
+// that an interruption loses little of what it says.
+constexpr std::int64_t kMapSeconds = 30;
 
 // How a pass's reading ended.
 enum class Ending {
@@ -47,6 +52,8 @@ class Runner {
   void ShowStatus(const PassProgress &progress, std::uint64_t reached, std::int64_t now);
   PassOutcome Finish(Ending ending, const PassProgress &progress);
   std::uint64_t Unreadable(const SourceBlock &block, const SectorRange &read) const;
+  void MapBlock(const SourceBlock &block, std::uint64_t end);
+  void SaveMap(bool finished, std::int64_t now);
   SectorRange ReadRange(const PassTarget &target) const;
 
   PassContext &pass_;
@@ -54,6 +61,8 @@ class Runner {
   PassWork &work_;
   std::unique_ptr<WritableFolder> destination_;
   std::uint64_t endedAt_ = 0;
+  std::optional<RescueMap> map_;
+  std::int64_t mapSaved_ = 0;
 };
 
 void Runner::Begin() {
@@ -130,6 +139,29 @@ std::uint64_t Runner::Unreadable(const SourceBlock &block, const SectorRange &re
   return inRange > arrived ? inRange - arrived : 0;
 }
 
+// A block's sectors in the map: what arrived is read; of the rest of a
+// failed block, the sector the read stopped at is bad, and those after it
+// failed within a larger read without being tried alone, unless they
+// arrived when they were.
+void Runner::MapBlock(const SourceBlock &block, std::uint64_t end) {
+  if (end <= block.sector) return;
+  const std::uint64_t count = std::min<std::uint64_t>(kBlockSectors, end - block.sector);
+  const std::uint64_t delivered = std::min<std::uint64_t>(count, block.delivered / kSectorSize);
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const bool read = k < delivered || (block.readFailed && block.rescued.test(static_cast<std::size_t>(k)));
+    const char status = read || !block.readFailed ? '+' : k == delivered ? '-' : '*';
+    map_->Mark((block.sector + k) * kSectorSize, kSectorSize, status);
+  }
+}
+
+// Replaced whole, so that a reader never sees half a map; a map that
+// cannot be written costs nothing of the pass's text.
+void Runner::SaveMap(bool finished, std::int64_t now) {
+  if (!map_ || !destination_) return;
+  mapSaved_ = now;
+  destination_->ReplaceFile(kRescueMapName, map_->Text(endedAt_ * kSectorSize, finished), 0600);
+}
+
 void Runner::ShowStatus(const PassProgress &progress, std::uint64_t reached, std::int64_t now) {
   WindowSide &window = pass_.window;
   const int language = window.LanguageNumber();
@@ -170,8 +202,10 @@ Ending Runner::Sweep(const PassTarget &target, PassProgress &progress) {
       break;
     }
     const std::uint64_t reached = std::min(source.sector + kBlockSectors, read.Within(sectors).End());
+    MapBlock(source, reached);
     endedAt_ = reached;
     const std::int64_t now = pass_.clock();
+    if (now - mapSaved_ >= kMapSeconds) SaveMap(false, now);
     progress.AfterBlock(reached, Unreadable(source, read), source.readFailed, now);
     const ReadFailureRule::Verdict verdict = rule.After(source, now);
     ShowStatus(progress, reached, now);
@@ -201,6 +235,7 @@ PassOutcome Runner::Finish(Ending ending, const PassProgress &progress) {
   PassState &state = pass_.state;
   WindowSide &window = pass_.window;
   const bool finished = work_.Finish();
+  SaveMap(ending == Ending::kReadAll, pass_.clock());
   state.running = false;
   const bool failed = ending == Ending::kOutputFailed || !finished;
   if (failed) {
@@ -241,6 +276,8 @@ PassOutcome Runner::Run() {
   if (!StartConfirmed(pass_.window)) return Leave(PassOutcome::kDeclined);
   if (const std::optional<PassOutcome> refused = StartOutput(target)) return Leave(*refused);
   pass_.state.startTime = pass_.clock();
+  mapSaved_ = pass_.state.startTime;
+  map_.emplace(DeviceBytes(target));
   PassProgress progress(target.range.Within(SectorsOf(DeviceBytes(target))), ReadRange(target).First(),
                         pass_.state.startTime);
   const Ending ending = Sweep(target, progress);

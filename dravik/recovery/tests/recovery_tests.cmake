@@ -1,5 +1,6 @@
 add_executable(orlamo_recovery_tests
   ${CMAKE_CURRENT_LIST_DIR}/pass_report_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pass_runner_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/range_pass_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/read_pipeline_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_output_test.cpp

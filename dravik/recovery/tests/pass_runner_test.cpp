@@ -1,0 +1,154 @@
+// What the runner does the same for every pass: a disk that stops
+// answering or changes its size ends the pass with the truth, and the map
+// of what was read is written beside the output.
+
+#include "dravik/recovery/runner/pass_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sstream>
+
+#include "dravik/recovery/safe_mode_drive_list.h"
+#include "dravik/recovery/tests/pass_fixture.h"
+#include "dravik/recovery/thorough/thorough_pass.h"
+#include "dravik/recovery/whole_disk_pass.h"
+
+namespace orlamo::testing {
+namespace {
+
+struct MapLine {
+  std::uint64_t from;
+  std::uint64_t size;
+  char status;
+  bool operator==(const MapLine &) const = default;
+};
+
+// The `pos size status` lines of a map file, after its status line.
+std::vector<MapLine> MapLines(const std::string &text, std::string *statusLine = nullptr) {
+  std::vector<MapLine> lines;
+  std::istringstream in(text);
+  bool statusSeen = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (!statusSeen) {
+      statusSeen = true;
+      if (statusLine != nullptr) *statusLine = line;
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string from, size;
+    char status = 0;
+    fields >> from >> size >> status;
+    lines.push_back({std::stoull(from, nullptr, 16), std::stoull(size, nullptr, 16), status});
+  }
+  return lines;
+}
+
+class PassRunnerTest : public PassFixture {
+ protected:
+  void SelectDisk() {
+    ASSERT_TRUE(drives->OpenPhysicalDrive(0));
+    const DriveTree tree = SafeModeDriveTree(*drives);
+    window.selected = *tree.FindByText("Hard disk 0x80");
+  }
+  PassOutcome Run(bool thorough) {
+    PassContext context = Context();
+    return thorough ? thorough::RunThoroughDiskPass(context) : RunWholeDiskPass(context);
+  }
+  std::uint64_t LastSectorAsked() const {
+    std::uint64_t last = 0;
+    for (const ReadCall &call : disk->Reads()) last = std::max<std::uint64_t>(last, (call.offset + call.length) / 512);
+    return last;
+  }
+};
+
+// A disk that dropped off the bus (ENXIO) ends the pass at once; one that
+// answers every read with an error ends it after a long silent stretch.
+// Neither is read to its end, and neither is reported as completed.
+TEST_F(PassRunnerTest, DiskThatStopsAnsweringEndsThePassWhereItStopped) {
+  struct Case {
+    const char *name;
+    bool thorough;
+    int error;
+    std::uint64_t lastAskedBelow;  // no read reaches this sector (read-ahead goes a few stretches on)
+  };
+  // Silent from sector 3000 on a disk of 160,000 sectors: 1,024 silent
+  // blocks later (sector 105,400) the disk is given up.
+  const Case cases[] = {
+      {"classic, gone", false, ENXIO, 20000},
+      {"thorough, gone", true, ENXIO, 20000},
+      {"classic, silent", false, EIO, 3000 + 1025 * 100 + 20000},
+      {"thorough, silent", true, EIO, 3000 + 1025 * 100 + 20000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    MakeDisk(160000);
+    for (std::uint64_t s = 0; s < 3000; s += 10) PutLine(s);
+    disk->FailFrom(3000, c.error);
+    window = RecordingWindow{};
+    SelectDisk();
+    PassContext context = Context();
+    context.destinationFolder = folder.Folder();
+    const PassOutcome outcome = c.thorough ? thorough::RunThoroughDiskPass(context) : RunWholeDiskPass(context);
+    EXPECT_EQ(outcome, PassOutcome::kDiskGone);
+    EXPECT_LT(LastSectorAsked(), c.lastAskedBelow);
+    ASSERT_EQ(window.reports.size(), 1u);
+    const std::string &report = window.reports[0];
+    EXPECT_EQ(report.find("completed"), std::string::npos) << report;
+    EXPECT_NE(report.find("The disk stopped answering at sector 3000"), std::string::npos) << report;
+    // What was read before is kept, and the map says where reading stood.
+    const std::vector<MapLine> map = MapLines(ReadFileBytes(folder.File("rescue.map")));
+    ASSERT_FALSE(map.empty());
+    EXPECT_EQ(map.front(), (MapLine{0, 3000 * 512, '+'}));
+    EXPECT_EQ(map.back().status, '?');
+    EXPECT_EQ(map.back().from + map.back().size, 160000u * 512);
+    if (!c.thorough) {
+      EXPECT_EQ(ReadFileBytes(folder.File("recoveredtxt.txt")), Lines(0, 3000, 10));
+    }
+  }
+}
+
+TEST_F(PassRunnerTest, DiskThatChangesSizeIsNotReportedAsCompleted) {
+  MakeDisk(3000);
+  for (std::uint64_t s = 0; s < 3000; s += 10) PutLine(s);
+  SelectDisk();
+  window.onStatus = [this](int count) {
+    if (count == 5) disk->ChangeSize(1000 * 512);
+  };
+  EXPECT_EQ(Run(false), PassOutcome::kDiskGone);
+  ASSERT_EQ(window.reports.size(), 1u);
+  EXPECT_NE(window.reports[0].find("The disk's size changed during the pass"), std::string::npos)
+      << window.reports[0];
+  EXPECT_EQ(window.reports[0].find("completed"), std::string::npos);
+}
+
+// The map after a whole pass over bad sectors: what ddrescue would have
+// written, with the bad sectors where they are and nothing left untried.
+TEST_F(PassRunnerTest, MapOfAWholePassMarksTheBadSectors) {
+  MakeDisk(1050);
+  for (std::uint64_t s = 0; s < 1050; s += 10) PutLine(s);
+  disk->MarkBadRange(250, 2);
+  SelectDisk();
+  EXPECT_EQ(Run(true), PassOutcome::kCompleted);
+  std::string status;
+  const std::vector<MapLine> map = MapLines(ReadFileBytes(dest.File("rescue.map")), &status);
+  EXPECT_EQ(status.substr(0, status.find(' ')), "0x00083400");  // 1050 sectors: where reading ended
+  EXPECT_NE(status.find('+'), std::string::npos) << status;
+  ASSERT_FALSE(map.empty());
+  std::uint64_t at = 0;
+  for (const MapLine &line : map) {
+    EXPECT_EQ(line.from, at);
+    at += line.size;
+    EXPECT_NE(line.status, '?');
+  }
+  EXPECT_EQ(at, 1050u * 512);
+  const auto bad = std::find_if(map.begin(), map.end(), [](const MapLine &l) { return l.status == '-'; });
+  ASSERT_NE(bad, map.end());
+  EXPECT_EQ(bad->from, 250u * 512);
+}
+
+}  // namespace
+}  // namespace orlamo::testing
