@@ -31,7 +31,9 @@ Needs sfdisk, mkfs.vfat, mmd, mcopy and mdel. One FAT32 partition below
 """
 import argparse
 import base64
+import datetime
 import email.header
+import email.utils
 import html.entities
 import io
 import json
@@ -895,9 +897,8 @@ def make_eml(rng, doc, paragraphs):
     sender, sender_at = mail_address(rng, doc.language)
     to, to_at = mail_address(rng, "en" if rng.random() < 0.3 else doc.language)
     subject = heading(rng, doc.language)
-    date = (f"{rng.choice(['Mon', 'Tue', 'Wed', 'Thu', 'Fri'])}, {rng.randint(1, 28)} "
-            f"{rng.choice(['Jan', 'Mar', 'Jun', 'Sep', 'Nov'])} 2025 {rng.randint(7, 19):02d}:{rng.randint(0, 59):02d}:"
-            f"{rng.randint(0, 59):02d} +0100")
+    when = datetime.datetime(2025, 1, 1, 7, tzinfo=datetime.timezone(datetime.timedelta(hours=1)))
+    date = email.utils.format_datetime(when + datetime.timedelta(seconds=rng.randrange(330 * 86400)))
     head.add(f"Return-Path: <{sender_at}>{end}Received: from mail.{DOMAINS[doc.language]} "
              f"(mail.{DOMAINS[doc.language]} [192.0.2.{rng.randint(1, 254)}]){end}\tby mx.example.net with ESMTPS;"
              f" {date}{end}Message-ID: <{rng.randrange(16**12):012x}@{DOMAINS[doc.language]}>{end}")

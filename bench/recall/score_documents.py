@@ -54,16 +54,24 @@ def index_rows(dest):
                 yield dict(zip(header, row))
 
 
-def decode(data, encoding, kind):
+def decoded_lines(data, encoding, kind):
+    """The stripped, non-empty lines of a run. Runs of other kinds are
+    decoded line by line: UTF-8 where a line is valid UTF-8, else the
+    run's 8-bit code page (a run judged 8-bit may hold UTF-8 lines beside
+    stray high bytes)."""
     if kind in DOCUMENT_KINDS:
-        return data.decode("utf-8", "replace")
-    try:
-        return data.decode("utf-8")
-    except UnicodeDecodeError:
-        pass
+        return lines_of(data.decode("utf-8", "replace"))
     if encoding.startswith("utf16") and data.count(0) * 4 > len(data):
-        return data.decode("utf-16-be" if encoding.endswith("be") else "utf-16-le", "replace")
-    return data.decode("cp1252" if encoding in ("cp1252", "word") else "latin-1", "replace")
+        return lines_of(data.decode("utf-16-be" if encoding.endswith("be") else "utf-16-le", "replace"))
+    out = []
+    for raw in re.split(rb"\r\n|\r|\n", data):
+        try:
+            line = raw.decode("utf-8")
+        except UnicodeDecodeError:
+            line = raw.decode("cp1252", "replace")
+        if line.strip():
+            out.append(line.strip())
+    return out
 
 
 def lines_of(text):
@@ -99,7 +107,7 @@ class Output:
                 size = int(row.get("bytes_out") or len(data) - start)
             except ValueError:
                 start, size = 0, len(data)
-            lines = lines_of(decode(data[start:start + size], row.get("enc", ""), kind))
+            lines = decoded_lines(data[start:start + size], row.get("enc", ""), kind)
             self.any_lines.update(lines)
             if kind in DOCUMENT_KINDS:
                 self.kind_lines[kind].update(lines)
