@@ -44,6 +44,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import zipfile
 import zlib
 
@@ -84,11 +85,19 @@ def paragraph(rng, language):
 
 
 def heading(rng, language):
-    return sentence(rng, language, 14, 40)[:-1]
+    return sentence(rng, language, 24, 50)[:-1]
 
 
 def phrase(rng, language):
-    return sentence(rng, language, 10, 45)[:-1]
+    """A short line (a cell, a list item): still long enough that two
+    documents seldom share it."""
+    return sentence(rng, language, 22, 50)[:-1]
+
+
+def person(rng, language):
+    """A first name and a surname of the language, mixed."""
+    first = rng.choice(PEOPLE[language]).split(" ")[0]
+    return first + " " + rng.choice(PEOPLE[language]).split(" ")[1]
 
 
 def xml_escape(text):
@@ -230,7 +239,7 @@ def core_properties(doc, rng):
                'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">'
                f'<dc:title>{xml_escape(title)}</dc:title>')
     stream.line(title)
-    stream.add(f'<dc:creator>{xml_escape(rng.choice(PEOPLE[doc.language]))}</dc:creator>'
+    stream.add(f'<dc:creator>{xml_escape(person(rng, doc.language))}</dc:creator>'
                '<dcterms:created xsi:type="dcterms:W3CDTF">2025-11-03T14:22:08Z</dcterms:created>'
                '</cp:coreProperties>')
     return stream
@@ -328,7 +337,7 @@ def make_xlsx(rng, doc, paragraphs):
     strings.add("</sst>")
     rows = []
     for i in range(count):
-        number = f"{rng.randint(1, 99999) / 100:g}"
+        number = f"{rng.randint(100000, 9999999) / 100:.2f}"
         rows.append(f'<row r="{i + 1}"><c r="A{i + 1}" t="s"><v>{i}</v></c><c r="B{i + 1}"><v>{number}</v></c></row>')
     sheet = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n'
              '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
@@ -480,7 +489,7 @@ def make_odf(rng, doc, paragraphs):
     meta.add(f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document-meta {ODF_NS}><office:meta>'
              f'<meta:generator>OrlamoWriter/7.5</meta:generator><dc:title>{xml_escape(title)}</dc:title>')
     meta.line(title)
-    meta.add(f"<dc:creator>{xml_escape(rng.choice(PEOPLE[doc.language]))}</dc:creator>"
+    meta.add(f"<dc:creator>{xml_escape(person(rng, doc.language))}</dc:creator>"
              "</office:meta></office:document-meta>")
     content = Stream(doc)
     content.add(f'<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content {ODF_NS}>'
@@ -509,7 +518,7 @@ def make_odf(rng, doc, paragraphs):
             content.add('<table:table-cell office:value-type="string">')
             odf_paragraph(rng, content, text)
             content.add("</table:table-cell>")
-            value = f"{rng.randint(1, 99999) / 100:g}"
+            value = f"{rng.randint(100000, 9999999) / 100:.2f}"
             content.add(f'<table:table-cell office:value-type="float" office:value="{value}">'
                         f"<text:p>{value}</text:p></table:table-cell>")
             content.line(value)
@@ -877,9 +886,10 @@ def make_html(rng, doc, paragraphs, charset=None):
 
 
 def mail_address(rng, language):
-    name = rng.choice(PEOPLE[language])
-    user = name.split(" ")[0].lower().encode("ascii", "ignore").decode() or "info"
-    return name, f"{user}@{DOMAINS[language]}"
+    name = person(rng, language)
+    plain = unicodedata.normalize("NFKD", name.lower()).encode("ascii", "ignore").decode()
+    user = ".".join(plain.split(" "))
+    return name, f"{user}{rng.randint(1, 99)}@{DOMAINS[language]}"
 
 
 def encoded_header(name, value):
@@ -1096,7 +1106,22 @@ def main():
             mine = [d for d in documents if d.partition == number]
             by_hand = [d for d in mine if d.damage in ("split", "fragmented")]
             # The pieces' places in the reserve, in clusters from its start.
-            cursor = 1
+            # Each piece goes to the first free clusters at or after the
+            # place it wants, so the next documents' pieces fill the gaps of
+            # the last ones: other documents lie between a split document's
+            # halves and between fragments.
+            used = bytearray()
+
+            def free_at(want, length):
+                while len(used) < want + length + 64:
+                    used.extend(bytes(1024))
+                while any(used[want:want + length]):
+                    want += 1
+                    if len(used) < want + length + 64:
+                        used.extend(bytes(1024))
+                used[want:want + length] = b"\1" * length
+                return want
+
             plan = []
             for doc in by_hand:
                 clusters = -(-len(doc.data) // p.cluster)
@@ -1109,10 +1134,13 @@ def main():
                     cuts = [0] + sorted(rng.sample(range(1, clusters), pieces - 1)) + [clusters]
                     gaps = [rng.randint(1, 4) for _ in range(pieces - 1)]
                 places = []
+                want = 1
                 for i in range(len(cuts) - 1):
-                    places.append((cursor, cuts[i], cuts[i + 1]))
-                    cursor += cuts[i + 1] - cuts[i] + (gaps[i] if i < len(gaps) else rng.randint(1, 3))
+                    at = free_at(want, cuts[i + 1] - cuts[i])
+                    places.append((at, cuts[i], cuts[i + 1]))
+                    want = at + cuts[i + 1] - cuts[i] + (gaps[i] if i < len(gaps) else 0)
                 plan.append((doc, places))
+            cursor = max((i for i, u in enumerate(used) if u), default=0) + 2
             reserve = rng.randbytes((cursor + 2) * p.cluster)
             # Some of the space between pieces holds zeros, as free space often does.
             reserve = bytearray(reserve)

@@ -169,9 +169,9 @@ def main():
             fair = [line.strip() for line in doc.get("recoverable", []) if line.strip()]
             damage["recoverable"] += len(fair)
             damage["recoverable_found"] += sum(1 for line in fair if line in pool)
-        if doc["damage"] == "split":
+        if doc["damage"] == "split" and kind in DOCUMENT_KINDS:
             row["split"] += 1
-            if kind in DOCUMENT_KINDS and output.whole_in_one_file(kind, lines):
+            if output.whole_in_one_file(kind, lines):
                 row["split_whole"] += 1
         missed += [(doc["name"], doc["damage"], line) for line in lines if line not in pool]
     for kind in DOCUMENT_KINDS:
