@@ -49,7 +49,7 @@ import zipfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_damaged_image import WORDS, LANGUAGES, FORMS, Partition, run, sentence, encode_document  # noqa: E402
+from make_damaged_image import LANGUAGES, FORMS, Partition, run, sentence, encode_document  # noqa: E402
 
 DOCUMENT_KINDS = ["docx", "xlsx", "pptx", "odt", "ods", "odp", "pdf", "gz", "rtf", "html", "eml"]
 # How often each kind turns up among the documents (plain text: "txt").
@@ -125,6 +125,7 @@ class Doc:
         self.streams = []  # [start, end, codec] within data
         self.data = b""
         self.info = {}
+        self.plain = False
 
 
 class Stream:
@@ -996,7 +997,6 @@ def build(rng, kind, damage, language, number, cluster):
     paragraphs = rng.randint(12, 60)
     for _ in range(4):
         doc = Doc(kind, language, f"D{number:05d}.{SUFFIX.get(kind, kind)}")
-        doc.plain = False
         BUILDERS[kind](rng, doc, paragraphs)
         if doc.kind == "doc":
             doc.name = doc.name[:-3] + "doc"
