@@ -423,6 +423,16 @@ const MessageTable kThoroughRunsLine = {
     "Fragmente de text salvate: %d",
 };
 
+const MessageTable kThoroughDocumentsLine = {
+    "",
+    "Documents read as a reader sees them: %d (%s), %d KB of text, each in a file of its own.",
+    "Documents lus comme un lecteur les voit : %d (%s), %d Ko de texte, chacun dans son propre fichier.",
+    "Dokumente so gelesen, wie ein Leser sie sieht: %d (%s), %d KB Text, jedes in einer eigenen Datei.",
+    "Documenti letti come li vede un lettore: %d (%s), %d KB di testo, ciascuno in un file a sé.",
+    "Documentos leídos tal como los ve un lector: %d (%s), %d KB de texto, cada uno en su propio archivo.",
+    "Documente citite așa cum le vede un cititor: %d (%s), %d KB de text, fiecare într-un fișier propriu.",
+};
+
 // Runs, kilobytes, the destination folder.
 const MessageTable kThoroughCompleted = {
     "",

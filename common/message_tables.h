@@ -44,6 +44,7 @@ extern const MessageTable kOutputWentOn;         // %s the first file, %d files
 
 // Thorough mode.
 extern const MessageTable kThoroughRunsLine;
+extern const MessageTable kThoroughDocumentsLine;
 extern const MessageTable kThoroughCompleted;
 extern const MessageTable kThoroughAborted;
 extern const MessageTable kThoroughWriteError;

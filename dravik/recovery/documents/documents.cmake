@@ -5,6 +5,7 @@ find_package(ZLIB REQUIRED)
 find_package(EXPAT REQUIRED)
 add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_scanners.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)

@@ -4,12 +4,12 @@
 
 namespace orlamo::thorough {
 
-void FeedBlock(const SourceBlock &block, std::uint64_t endSector, ParallelScanner &scanner) {
+void FeedBlock(const SourceBlock &block, std::uint64_t endSector, const ArrivedPiece &piece) {
   // Only whole sectors that arrived, and none past the range's end.
   std::uint64_t inRange = kBlockSectors;
   if (endSector > block.sector) inRange = std::min<std::uint64_t>(inRange, endSector - block.sector);
   const std::uint64_t sectors = std::min<std::uint64_t>(block.delivered / kSectorSize, inRange);
-  if (sectors > 0) scanner.Feed(block.sector * kSectorSize, block.bytes, sectors * kSectorSize);
+  if (sectors > 0) piece(block.sector * kSectorSize, block.bytes, sectors * kSectorSize);
   // Sectors read one by one after a failure, fed as runs of neighbours.
   for (std::uint64_t s = sectors; s < inRange;) {
     if (!block.rescued.test(s)) {
@@ -18,7 +18,7 @@ void FeedBlock(const SourceBlock &block, std::uint64_t endSector, ParallelScanne
     }
     std::uint64_t stop = s + 1;
     while (stop < inRange && block.rescued.test(stop)) ++stop;
-    scanner.Feed((block.sector + s) * kSectorSize, block.bytes + s * kSectorSize, (stop - s) * kSectorSize);
+    piece((block.sector + s) * kSectorSize, block.bytes + s * kSectorSize, (stop - s) * kSectorSize);
     s = stop;
   }
 }

@@ -21,6 +21,12 @@ std::string RunFileBaseName(std::uint64_t offset, RunEncoding encoding) {
   return name + std::string(EncodingName(encoding)) + ".txt";
 }
 
+std::string DocumentFileBaseName(std::uint64_t offset, std::string_view kind) {
+  char name[32];
+  std::snprintf(name, sizeof name, "O%012" PRIx64 "-", offset);
+  return name + std::string(kind) + ".txt";
+}
+
 std::string RunFileName(std::uint64_t offset, RunEncoding encoding) {
   return RunFolderName(offset) + "/" + RunFileBaseName(offset, encoding);
 }

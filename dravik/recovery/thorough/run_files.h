@@ -17,6 +17,8 @@ namespace orlamo::thorough {
 std::string RunFolderName(std::uint64_t offset, unsigned part = 1);
 // A run's own file in that folder: O<offset>-<enc>.txt.
 std::string RunFileBaseName(std::uint64_t offset, RunEncoding encoding);
+// A document's file in that folder: O<offset>-<kind>.txt ("docx", "pdf").
+std::string DocumentFileBaseName(std::uint64_t offset, std::string_view kind);
 // The two together, relative to the destination.
 std::string RunFileName(std::uint64_t offset, RunEncoding encoding);
 

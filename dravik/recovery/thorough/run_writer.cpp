@@ -168,14 +168,14 @@ void RunWriter::RunEnded(const RunSummary &summary) {
     runFile_.reset();
     const std::string final = RunFileBaseName(summary.offset, summary.encoding);
     rows_.push_back(
-        {summary, false, SettleRunFile(runFolder_, runName_, runFileOffset_, final), true, smallSize_});
+        {summary, false, SettleRunFile(runFolder_, runName_, runFileOffset_, final), true, smallSize_, {}, {}});
     runName_.clear();
   } else if (head_.size() < kOwnFileBytes) {
     if (!MakeRoomForSmallRun(head_.size())) return;
     smallBuffer_ += head_;
     const std::uint64_t inFile = smallFileBase_ + (smallSize_ - smallStart_);
     rows_.push_back({summary, false, {std::string(kTextFolderName) + "/" + SmallRunsName(), inFile}, false,
-                     smallSize_ + head_.size()});
+                     smallSize_ + head_.size(), {}, {}});
     smallSize_ += head_.size();
     if (smallBuffer_.size() >= kSmallFlushBytes) FlushSmallRuns();
   } else if (MakeFolderFor(runOffset_) && TakeName()) {
@@ -185,9 +185,45 @@ void RunWriter::RunEnded(const RunSummary &summary) {
   ListRows(kMostPendingRuns);
 }
 
+// Written here, on the pass's thread: documents are few beside runs. The
+// folder is opened for each, as runs may be writing into another GiB's.
+void RunWriter::WriteDocument(const DocumentText &document) {
+  if (failed_ || document.text.empty()) return;
+  const std::string folderName = RunFolderName(document.offset);
+  const std::string base = folderName.substr(folderName.find('/') + 1);
+  FolderOpening folder = text_->OpenFolder(base);
+  if (!folder.folder) {
+    Fail(text_->Path() + base, folder.error, folder.refusal);
+    return;
+  }
+  const std::string name = DocumentFileBaseName(document.offset, document.kind);
+  FileOpening opened = folder.folder->OpenFile(name);
+  if (!opened.file) {
+    FailOpening(folder.folder->Path() + name, opened);
+    return;
+  }
+  // An earlier pass's file of the same document keeps its text before this one.
+  const std::uint64_t at = opened.file->SizeAtOpen();
+  const WriteOutcome written = opened.file->Append(document.text);
+  const int closed = opened.file->Close();
+  if (!written.Complete() || closed != 0) {
+    Fail(folder.folder->Path() + name, written.Complete() ? closed : written.error);
+    return;
+  }
+  RunSummary summary;
+  summary.offset = document.offset;
+  summary.end = document.end;
+  summary.encoding = RunEncoding::kUtf8;
+  summary.bytesOut = document.text.size();
+  summary.lines = document.lines;
+  summary.preview = document.preview;
+  rows_.push_back({summary, false, {folderName + "/" + name, at}, true, smallSize_, document.kind, document.state});
+  if (!listing_) ListRows(kMostPendingRuns);
+}
+
 void RunWriter::WriteWholeRunOf(const RunSummary &summary) {
   jobs_.Submit(WholeRun{runFolder_, runOffset_, runEncoding_, summary.encoding, std::move(head_)});
-  rows_.push_back({summary, true, {}, true, smallSize_});
+  rows_.push_back({summary, true, {}, true, smallSize_, {}, {}});
 }
 
 // Lists the ended runs whose place is known, in disk order; waits for the
@@ -216,19 +252,21 @@ void RunWriter::AppendIndexLine(const Row &row) {
   AppendField(s.end);
   AppendField(s.offset / 512);
   indexBuffer_ += EncodingName(s.encoding);
-  indexBuffer_ += s.word ? "\tword\t" : "\tplain\t";
+  indexBuffer_ += '\t';
+  indexBuffer_ += !row.kind.empty() ? row.kind : s.word ? "word" : "plain";
+  indexBuffer_ += '\t';
   AppendField(s.bytesOut);
   AppendField(s.lines);
   indexBuffer_ += row.place.file;
   indexBuffer_ += '\t';
   AppendField(row.place.fileOffset);
-  indexBuffer_ += kRunState;
+  indexBuffer_ += row.kind.empty() ? kRunState : row.state;
   indexBuffer_ += '\t';
   // Control characters would break the table's lines and columns, and
   // act on the terminal of whoever prints it.
   indexBuffer_ += TerminalSafe(s.preview);
   indexBuffer_ += '\n';
-  lineNeeds_.push_back({indexBuffer_.size(), row.smallEnd, row.summary.bytesOut, row.ownFile});
+  lineNeeds_.push_back({indexBuffer_.size(), row.smallEnd, row.summary.bytesOut, row.ownFile, row.kind});
   if (indexBuffer_.size() >= kIndexFlushBytes) FlushIndex();
 }
 
@@ -317,9 +355,15 @@ bool RunWriter::FlushIndex() {
     std::size_t whole = written.Complete() ? end : done;
     for (; counted < lineNeeds_.size() && lineNeeds_[counted].end <= done + written.bytes; ++counted) {
       whole = lineNeeds_[counted].end;
+      const LineNeed &need = lineNeeds_[counted];
+      if (!need.document.empty()) {
+        ++documents_[need.document];
+        documentBytes_ += need.bytesOut;
+        continue;
+      }
       ++runs_;
-      bytesOut_ += lineNeeds_[counted].bytesOut;
-      if (lineNeeds_[counted].ownFile) ++runFiles_;
+      bytesOut_ += need.bytesOut;
+      if (need.ownFile) ++runFiles_;
     }
     if (!written.Complete()) {
       if (done + written.bytes > whole) index_->CutTo(indexSize_ + (whole - done));

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,6 +56,20 @@ class RunWriter final : public RunSink {
   void RunBytes(std::string_view bytes) override;
   void RunEnded(const RunSummary &summary) override;
 
+  // A document's text (UTF-8 lines, each ended by a line feed), whole, in
+  // its own file in the folder of its disk offset, and its index row with
+  // its kind and state. Documents end in any order, between runs.
+  struct DocumentText {
+    std::uint64_t offset = 0;
+    std::uint64_t end = 0;
+    std::string kind;
+    std::string state;
+    std::string text;
+    std::uint64_t lines = 0;
+    std::string preview;
+  };
+  void WriteDocument(const DocumentText &document);
+
   bool Failed() const { return failed_; }
   // The file and the system's reason, for the message the pass shows; or
   // why a name that was there could not be used.
@@ -66,6 +81,9 @@ class RunWriter final : public RunSink {
   std::uint64_t Runs() const { return runs_; }
   std::uint64_t RunFiles() const { return runFiles_; }
   std::uint64_t BytesOut() const { return bytesOut_; }
+  // Documents whose index lines are written, by kind, and their text.
+  const std::map<std::string, std::uint64_t> &Documents() const { return documents_; }
+  std::uint64_t DocumentBytes() const { return documentBytes_; }
   // Files the short runs went into: more than one where the first filled
   // up to the file system's largest file.
   unsigned SmallRunFiles() const { return smallPart_; }
@@ -78,6 +96,8 @@ class RunWriter final : public RunSink {
     RunPlace place;
     bool ownFile = false;
     std::uint64_t smallEnd = 0;  // how far small-runs.txt must reach before its line
+    std::string kind;            // a document's; empty for a run
+    std::string state;
   };
   // Where a line of indexBuffer_ ends, how far small-runs.txt must reach
   // before it is written, and what its run adds to the counts once it is.
@@ -86,6 +106,7 @@ class RunWriter final : public RunSink {
     std::uint64_t smallEnd;
     std::uint64_t bytesOut;
     bool ownFile;
+    std::string document;  // the kind of a document's line
   };
 
   bool MakeFolderFor(std::uint64_t offset);
@@ -150,6 +171,8 @@ class RunWriter final : public RunSink {
   int failedError_ = 0;
   NameRefusal failedRefusal_ = NameRefusal::kNone;
   std::uint64_t runs_ = 0;
+  std::map<std::string, std::uint64_t> documents_;
+  std::uint64_t documentBytes_ = 0;
   std::uint64_t runFiles_ = 0;
   std::uint64_t bytesOut_ = 0;
 };

@@ -2,10 +2,12 @@
 # and benchmarks can link them without the passes.
 add_library(orlamo_thorough STATIC
   ${CMAKE_CURRENT_LIST_DIR}/byte_classes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/claimed_run_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class_lookup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_collector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eight_bit_piece.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/index_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hopeless_pieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/index_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/index_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_counters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parallel_scanner.cpp
@@ -30,6 +32,6 @@ add_library(orlamo_thorough STATIC
 )
 target_include_directories(orlamo_thorough PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)
-target_link_libraries(orlamo_thorough PUBLIC orlamo_common orlamo_platform Threads::Threads)
+target_link_libraries(orlamo_thorough PUBLIC orlamo_documents orlamo_common orlamo_platform Threads::Threads)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/thorough_tests)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/thorough_fuzz)

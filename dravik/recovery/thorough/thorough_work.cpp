@@ -24,17 +24,28 @@ WorkStart ThoroughWork::Open(WritableFolder &destination) {
     }
     return WorkStart::kFailed;
   }
-  scanner_ = std::make_unique<ParallelScanner>(*writer_);
+  filter_ = std::make_unique<ClaimedRunFilter>(*writer_);
+  scanner_ = std::make_unique<ParallelScanner>(*filter_);
+  collector_ = std::make_unique<DocumentCollector>(*writer_, *filter_);
+  documents_ = std::make_unique<documents::DocumentScanners>(*collector_);
   return WorkStart::kReady;
 }
 
 bool ThoroughWork::Take(const PipelineBlock &block, const SectorRange &range) {
-  FeedBlock(block.source, range.End(), *scanner_);
+  // The documents first: their claims are known before the runs over the
+  // same bytes come out of the scanner.
+  FeedBlock(block.source, range.End(), [this](std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
+    documents_->Feed(offset, std::span<const std::uint8_t>(bytes, length));
+  });
+  FeedBlock(block.source, range.End(), [this](std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
+    scanner_->Feed(offset, bytes, length);
+  });
   state_.textBytes = static_cast<double>(writer_->BytesOut());
   return !writer_->Failed();
 }
 
 bool ThoroughWork::Finish() {
+  if (documents_) documents_->Finish();
   if (scanner_) scanner_->Finish();
   const bool closed = writer_ == nullptr || writer_->Close();
   if (writer_) state_.textBytes = static_cast<double>(writer_->BytesOut());
@@ -76,6 +87,16 @@ std::string ThoroughWork::ReportText(const ReportFacts &facts) const {
   const std::uint64_t runs = writer_ ? writer_->Runs() : 0;
   const std::uint64_t bytes = writer_ ? writer_->BytesOut() : 0;
   std::string text = ThoroughReportText(!facts.completed, runs, bytes, facts.folder, facts.language);
+  if (writer_ && !writer_->Documents().empty()) {
+    std::string kinds;
+    std::uint64_t count = 0;
+    for (const auto &[kind, documents] : writer_->Documents()) {
+      kinds += (kinds.empty() ? "" : ", ") + std::to_string(documents) + " " + kind;
+      count += documents;
+    }
+    text += "\n" + FormatCounts(PickText(texts::kThoroughDocumentsLine, facts.language), static_cast<long long>(count),
+                                kinds.c_str(), Kilobytes(static_cast<double>(writer_->DocumentBytes())));
+  }
   if (writer_ && writer_->SmallRunFiles() > 1)
     text += "\n" + FormatCounts(PickText(texts::kOutputWentOn, facts.language), kSmallRunsName,
                                 static_cast<long long>(writer_->SmallRunFiles()));

@@ -1,10 +1,15 @@
 #pragma once
 // The thorough pass's work: the disk read as text runs, each kept run
-// written to its own file with an index of where it lay.
+// written to its own file with an index of where it lay, and the
+// documents found on it (office files, PDF, mail ...) read as their
+// readers see them, each into a file of its own.
 
 #include <memory>
 
+#include "dravik/recovery/documents/document_scanners.h"
 #include "dravik/recovery/runner/pass_work.h"
+#include "dravik/recovery/thorough/claimed_run_filter.h"
+#include "dravik/recovery/thorough/document_collector.h"
 #include "dravik/recovery/thorough/parallel_scanner.h"
 #include "dravik/recovery/thorough/run_writer.h"
 
@@ -27,7 +32,10 @@ class ThoroughWork final : public PassWork {
  private:
   PassState &state_;
   std::unique_ptr<RunWriter> writer_;
+  std::unique_ptr<ClaimedRunFilter> filter_;
   std::unique_ptr<ParallelScanner> scanner_;
+  std::unique_ptr<DocumentCollector> collector_;
+  std::unique_ptr<documents::DocumentScanners> documents_;
 };
 
 }  // namespace orlamo::thorough
