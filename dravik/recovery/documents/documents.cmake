@@ -5,6 +5,12 @@ find_package(ZLIB REQUIRED)
 find_package(EXPAT REQUIRED)
 add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
+  # Markup readers: RTF, HTML, e-mail
+  ${CMAKE_CURRENT_LIST_DIR}/byte_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/markup_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stream_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtf_scanner.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)
