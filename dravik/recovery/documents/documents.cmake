@@ -11,6 +11,9 @@ add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/markup_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stream_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rtf_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_entities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_scanner.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)
