@@ -14,6 +14,9 @@ add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/html_entities.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mime_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/email_scanner.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)

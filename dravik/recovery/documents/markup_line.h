@@ -41,6 +41,10 @@ class MarkupLine {
   std::string text_;
 };
 
+// Appends `c` to `out` in UTF-8; `c` must be a character (not a surrogate,
+// not past U+10FFFF).
+void AppendUtf8(std::string &out, char32_t c);
+
 // Sends a scanner's lines to the document it has open.
 class DocumentLines : public LineSink {
  public:
