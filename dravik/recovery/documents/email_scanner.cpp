@@ -208,6 +208,7 @@ class EmailScanner final : public StreamScanner {
       BodyLine(line, complete, lineStart);
     }
     lineBuffer_.clear();
+    cleanBufferSize_ = 0;
   }
 
   // An mbox "From " line: the message ends before it and the next begins.
@@ -403,7 +404,7 @@ class EmailScanner final : public StreamScanner {
   std::optional<HtmlText> html_;
   std::string decoded_;
   BinaryStretch stretch_;
-  std::size_t cleanBufferSize_ = 0;
+  std::size_t cleanBufferSize_ = 0;  // lineBuffer_'s size before the stretch of control bytes under way
 };
 
 }  // namespace

@@ -67,9 +67,9 @@ class HtmlScanner final : public StreamScanner {
   Step Consume(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const std::uint64_t at = offset + i;
-      if (stretch_.Calm()) cleanLineSize_ = html_->Line().Size();
+      if (stretch_.Calm()) cleanLine_ = html_->Line().Here();
       if (stretch_.Bad(at, bytes[i])) {
-        html_->Line().Truncate(cleanLineSize_);
+        html_->Line().Rewind(cleanLine_);
         End(stretch_.CleanEnd(), DocumentState::kPartial);
         return {i + 1, true, stretch_.CleanEnd()};
       }
@@ -101,7 +101,7 @@ class HtmlScanner final : public StreamScanner {
   DocumentId id_ = 0;
   std::uint64_t start_ = 0;
   BinaryStretch stretch_;
-  std::size_t cleanLineSize_ = 0;
+  MarkupLine::Mark cleanLine_;  // the line before the stretch of control bytes under way
 };
 
 }  // namespace

@@ -69,6 +69,7 @@ void MarkupLine::End() {
   text_.resize(end);
   if (text_.find_first_not_of(" \t") != std::string::npos) out_.Line(text_);
   text_.clear();
+  ++linesEnded_;
 }
 
 }  // namespace orlamo::documents

@@ -4,6 +4,7 @@
 // control characters but TAB, never blank, never longer than kMaxLineBytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,19 @@ class MarkupLine {
   void AddUtf8(std::string_view text);
   // The paragraph ended: the line goes out unless it is blank.
   void End();
-  void Clear() { text_.clear(); }
-  std::size_t Size() const { return text_.size(); }
-  // Takes back what was added after the line had `size` bytes.
-  void Truncate(std::size_t size) {
-    if (size < text_.size()) text_.resize(size);
+  void Clear() {
+    text_.clear();
+    ++linesEnded_;
+  }
+  // A point in the text to go back to, while the line has not gone out.
+  struct Mark {
+    std::uint64_t line = 0;
+    std::size_t size = 0;
+  };
+  Mark Here() const { return {linesEnded_, text_.size()}; }
+  // Takes back what was added after `mark`, if its line is still the one under way.
+  void Rewind(const Mark &mark) {
+    if (mark.line == linesEnded_ && mark.size < text_.size()) text_.resize(mark.size);
   }
   bool Empty() const { return text_.empty(); }
   // The last character added was a space or a TAB (or nothing was added).
@@ -39,6 +48,7 @@ class MarkupLine {
  private:
   LineSink &out_;
   std::string text_;
+  std::uint64_t linesEnded_ = 0;
 };
 
 // Appends `c` to `out` in UTF-8; `c` must be a character (not a surrogate,

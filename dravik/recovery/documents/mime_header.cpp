@@ -6,6 +6,7 @@
 #include "dravik/recovery/documents/byte_decoder.h"
 #include "dravik/recovery/documents/code_pages.h"
 #include "dravik/recovery/documents/markup_line.h"
+#include "dravik/recovery/documents/transfer_decoder.h"
 
 namespace orlamo::documents {
 namespace {
@@ -14,22 +15,6 @@ namespace {
 constexpr std::size_t kMaxEncodedWord = 1024;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
 
 void AppendDecoded(std::string &out, std::string_view bytes, CodePage page) {
   ByteDecoder decoder(page);
@@ -42,42 +27,18 @@ void AppendDecoded(std::string &out, std::string_view bytes, CodePage page) {
   for (std::size_t i = 0; i < count; ++i) AppendUtf8(out, chars[i]);
 }
 
+// Q is quoted-printable with '_' for a space, within one header line.
 std::string DecodeQ(std::string_view text) {
+  std::string spaced(text);
+  std::replace(spaced.begin(), spaced.end(), '_', ' ');
   std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '_') {
-      bytes.push_back(' ');
-    } else if (text[i] == '=' && i + 2 < text.size() && Hex(text[i + 1]) >= 0 && Hex(text[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(Hex(text[i + 1]) * 16 + Hex(text[i + 2])));
-      i += 2;
-    } else {
-      bytes.push_back(text[i]);
-    }
-  }
+  TransferDecoder(TransferEncoding::kQuotedPrintable).Line(spaced, false, bytes);
   return bytes;
 }
 
 std::string DecodeB(std::string_view text) {
   std::string bytes;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const int value = Base64Value(c);
-    if (value < 0) continue;
-    bits = (bits << 6) | static_cast<std::uint32_t>(value);
-    if (++count == 4) {
-      bytes.push_back(static_cast<char>(bits >> 16));
-      bytes.push_back(static_cast<char>(bits >> 8));
-      bytes.push_back(static_cast<char>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 2) bytes.push_back(static_cast<char>(bits >> 4));
-  if (count == 3) {
-    bytes.push_back(static_cast<char>(bits >> 10));
-    bytes.push_back(static_cast<char>(bits >> 2));
-  }
+  TransferDecoder(TransferEncoding::kBase64).Line(text, false, bytes);
   return bytes;
 }
 

@@ -144,9 +144,9 @@ class RtfScanner final : public StreamScanner {
         if (binLeft_ == 0) state_ = State::kText;
         continue;
       }
-      if (stretch_.Calm()) cleanLineSize_ = line_.Size();
+      if (stretch_.Calm()) cleanLine_ = line_.Here();
       if (stretch_.Bad(at, bytes[i])) {
-        line_.Truncate(cleanLineSize_);
+        line_.Rewind(cleanLine_);
         End(stretch_.CleanEnd(), DocumentState::kPartial);
         return {i + 1, true, stretch_.CleanEnd()};
       }
@@ -418,7 +418,7 @@ class RtfScanner final : public StreamScanner {
   int fallbackLeft_ = 0;
   char32_t highSurrogate_ = 0;
   BinaryStretch stretch_;
-  std::size_t cleanLineSize_ = 0;  // the line's size before the stretch of control bytes under way
+  MarkupLine::Mark cleanLine_;  // the line before the stretch of control bytes under way
   DocumentState ended_ = DocumentState::kComplete;
 };
 

@@ -73,6 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "Content-Type: multipart/alternative; boundary=inner\r\n\r\n--inner\r\n\r\nfirst\r\n"
                  "--outer\r\n\r\nsecond\r\n--outer--\r\n",
                  "first\nsecond"},
+        BodyCase{"ParametersQuotedAndInAnyCase",
+                 "Content-Type: Multipart/Mixed; X=\"a;boundary=wrong\"; BOUNDARY=\"right; one\"\r\n\r\n"
+                 "--right; one\r\nContent-Type: TEXT/PLAIN; Charset=Windows-1250\r\n\r\n\xBA\r\n--right; one--\r\n",
+                 "ş"},
+        BodyCase{"OverlongBoundaryIsCutYetStillSplits",
+                 "Content-Type: multipart/mixed; boundary=" + std::string(100, 'q') + "\r\n\r\n--" +
+                     std::string(100, 'q') + "\r\n\r\none\r\n--" + std::string(100, 'q') +
+                     "\r\nContent-Type: image/gif\r\n\r\nGIF89a\r\n--" + std::string(100, 'q') + "--\r\n",
+                 "one"},
         BodyCase{"ForwardedMessageShowsItsHeaders",
                  "Content-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\n\r\nsee below\r\n--m\r\n"
                  "Content-Type: message/rfc822\r\n\r\nFrom: carol@example.com\r\nSubject: old\r\n\r\nold text\r\n"
@@ -227,10 +236,7 @@ TEST(EmailScannerTest, RandomBytesNeverBreakTheRules) {
     EXPECT_FALSE(sink.lineAfterEnd);
     for (const RecordedDocument &doc : sink.documents) {
       EXPECT_TRUE(doc.ended);
-      for (const std::string &line : doc.lines) {
-        EXPECT_FALSE(line.empty());
-        for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 || c == '\t') << round;
-      }
+      for (const std::string &line : doc.lines) EXPECT_TRUE(WellFormedLine(line)) << round;
     }
   }
 }

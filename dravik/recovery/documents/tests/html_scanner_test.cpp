@@ -149,10 +149,7 @@ TEST(HtmlScannerTest, RandomBytesNeverBreakTheRules) {
     EXPECT_FALSE(sink.lineAfterEnd);
     for (const RecordedDocument &doc : sink.documents) {
       EXPECT_TRUE(doc.ended);
-      for (const std::string &line : doc.lines) {
-        EXPECT_FALSE(line.empty());
-        for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 || c == '\t') << round;
-      }
+      for (const std::string &line : doc.lines) EXPECT_TRUE(WellFormedLine(line)) << round;
     }
   }
 }

@@ -42,6 +42,10 @@ using ScannerFactory = std::function<std::unique_ptr<DocumentScanner>(DocumentSi
 void FeedInChunks(const ScannerFactory &make, RecordingSink &sink, std::string_view bytes, std::size_t chunk,
                   std::uint64_t offset = 4096);
 
+// The rules every line meets: not empty, valid UTF-8, no control
+// character but TAB, within the cap.
+bool WellFormedLine(std::string_view line);
+
 // The documents' lines joined with '\n', documents separated by "\n--\n".
 std::string Text(const RecordingSink &sink);
 

@@ -173,10 +173,7 @@ TEST(RtfScannerTest, RandomBytesAroundSignaturesNeverBreakTheRules) {
     for (const RecordedDocument &doc : sink.documents) {
       EXPECT_TRUE(doc.ended);
       EXPECT_LE(doc.summary.end, 4096u + disk.size());
-      for (const std::string &line : doc.lines) {
-        EXPECT_FALSE(line.empty());
-        for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 || c == '\t') << round;
-      }
+      for (const std::string &line : doc.lines) EXPECT_TRUE(WellFormedLine(line)) << round << testing::PrintToString(line);
     }
   }
 }
