@@ -59,6 +59,9 @@ constexpr Entity kEntities[] = {
     {"yuml", 0x00FF}, {"zeta", 0x03B6}, {"zwj", 0x200D}, {"zwnj", 0x200C},
 };
 
+static_assert(std::is_sorted(std::begin(kEntities), std::end(kEntities),
+                             [](const Entity &a, const Entity &b) { return a.name < b.name; }));
+
 }  // namespace
 
 std::optional<char32_t> NamedEntity(std::string_view name) {

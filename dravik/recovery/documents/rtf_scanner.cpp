@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dravik/recovery/documents/binary_stretch.h"
 #include "dravik/recovery/documents/code_pages.h"
@@ -19,6 +21,7 @@ constexpr std::size_t kMaxWord = 32;
 constexpr int kMaxParamDigits = 10;
 // \binN data is skipped, never kept; a larger N is a broken length.
 constexpr std::uint64_t kMaxBin = 64ull * 1024 * 1024;
+constexpr std::size_t kMaxFonts = 256;
 
 enum class Action {
   kLineEnd,
@@ -30,6 +33,10 @@ enum class Action {
   kAnsiCodePage,
   kCodePage,
   kBin,
+  kFont,
+  kFontCharset,
+  kFontCodePage,
+  kDefaultFont,
 };
 
 struct Word {
@@ -45,14 +52,18 @@ constexpr Word kWords[] = {
     {"bin", Action::kBin},
     {"bullet", Action::kChar, 0x2022},
     {"cell", Action::kTab},
-    {"colortbl", Action::kSkipGroup},
     {"colorschememapping", Action::kSkipGroup},
+    {"colortbl", Action::kSkipGroup},
+    {"cpg", Action::kFontCodePage},
     {"datafield", Action::kSkipGroup},
     {"datastore", Action::kSkipGroup},
+    {"deff", Action::kDefaultFont},
     {"emdash", Action::kChar, 0x2014},
     {"emspace", Action::kChar, 0x2003},
     {"endash", Action::kChar, 0x2013},
     {"enspace", Action::kChar, 0x2002},
+    {"f", Action::kFont},
+    {"fcharset", Action::kFontCharset},
     {"fldinst", Action::kSkipGroup},
     {"fonttbl", Action::kSkipGroup},
     {"generator", Action::kSkipGroup},
@@ -65,8 +76,8 @@ constexpr Word kWords[] = {
     {"lquote", Action::kChar, 0x2018},
     {"nestcell", Action::kTab},
     {"nonshppict", Action::kSkipGroup},
-    {"object", Action::kSkipGroup},
     {"objdata", Action::kSkipGroup},
+    {"object", Action::kSkipGroup},
     {"page", Action::kLineEnd},
     {"par", Action::kLineEnd},
     {"pc", Action::kCodePage, 437},
@@ -85,6 +96,9 @@ constexpr Word kWords[] = {
     {"uc", Action::kFallbackCount},
     {"xmlnstbl", Action::kSkipGroup},
 };
+
+static_assert(std::is_sorted(std::begin(kWords), std::end(kWords),
+                             [](const Word &a, const Word &b) { return a.name < b.name; }));
 
 const Word *FindWord(std::string_view name) {
   const auto *end = std::end(kWords);
@@ -128,6 +142,9 @@ class RtfScanner final : public StreamScanner {
     depth_ = 0;
     groups_[0] = Group{};
     page_ = CodePage::kWindows1252;
+    fonts_.clear();
+    fontTableFont_ = -1;
+    defaultFont_ = -1;
     fallbackLeft_ = 0;
     highSurrogate_ = 0;
     stretch_.Reset();
@@ -165,6 +182,12 @@ class RtfScanner final : public StreamScanner {
   struct Group {
     bool skip = false;
     std::uint8_t fallback = 1;  // \ucN: characters that stand in for each \uN
+    bool fontTable = false;
+    long font = -1;  // \fN in force
+  };
+  struct Font {
+    long number = 0;
+    CodePage page = CodePage::kWindows1252;
   };
 
   // One byte of the document; true when the document ends with it.
@@ -222,7 +245,7 @@ class RtfScanner final : public StreamScanner {
         Text('\t');
         return false;
       default:
-        Text(SingleByteChar(page_, c));
+        Text(SingleByteChar(Page(), c));
         return false;
     }
   }
@@ -278,7 +301,7 @@ class RtfScanner final : public StreamScanner {
       return false;
     }
     state_ = State::kText;
-    Text(SingleByteChar(page_, static_cast<std::uint8_t>(hex_)));
+    Text(SingleByteChar(Page(), static_cast<std::uint8_t>(hex_)));
     return false;
   }
 
@@ -310,6 +333,23 @@ class RtfScanner final : public StreamScanner {
         break;
       case Action::kSkipGroup:
         group.skip = true;
+        if (name == "fonttbl") group.fontTable = true;
+        break;
+      case Action::kFont:
+        if (group.fontTable) {
+          fontTableFont_ = param;
+        } else {
+          group.font = param;
+        }
+        break;
+      case Action::kFontCharset:
+        if (group.fontTable) SetFontPage(PageOfCharset(param));
+        break;
+      case Action::kDefaultFont:
+        defaultFont_ = param;
+        break;
+      case Action::kFontCodePage:
+        if (group.fontTable) SetFontPage(CodePageFromNumber(param));
         break;
       case Action::kUnicode:
         Unicode(param);
@@ -328,6 +368,49 @@ class RtfScanner final : public StreamScanner {
         if (binLeft_ > 0) state_ = State::kBin;
         break;
     }
+  }
+
+  // The code page a font's \fcharsetN stands for, where it names one.
+  static std::optional<CodePage> PageOfCharset(long charset) {
+    switch (charset) {
+      case 0:
+        return CodePage::kWindows1252;
+      case 161:
+        return CodePage::kWindows1253;
+      case 162:
+        return CodePage::kWindows1254;
+      case 186:
+        return CodePage::kWindows1257;
+      case 204:
+        return CodePage::kWindows1251;
+      case 238:
+        return CodePage::kWindows1250;
+      case 255:
+        return CodePage::kDos437;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  void SetFontPage(std::optional<CodePage> page) {
+    if (!page) return;
+    for (Font &font : fonts_) {
+      if (font.number == fontTableFont_) {
+        font.page = *page;
+        return;
+      }
+    }
+    if (fonts_.size() < kMaxFonts) fonts_.push_back(Font{fontTableFont_, *page});
+  }
+
+  // The page of the font in force, else the document's.
+  CodePage Page() const {
+    const long number = groups_[depth_].font >= 0 ? groups_[depth_].font : defaultFont_;
+    if (number < 0) return page_;
+    for (const Font &font : fonts_) {
+      if (font.number == number) return font.page;
+    }
+    return page_;
   }
 
   void Unicode(long param) {
@@ -407,6 +490,9 @@ class RtfScanner final : public StreamScanner {
   std::array<Group, kMaxDepth> groups_{};
   std::size_t depth_ = 0;
   CodePage page_ = CodePage::kWindows1252;
+  std::vector<Font> fonts_;  // those whose charset the font table gave
+  long fontTableFont_ = -1;  // the font the font table describes
+  long defaultFont_ = -1;
   std::array<char, kMaxWord> word_{};
   std::size_t wordLength_ = 0;
   long param_ = 0;

@@ -32,6 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HexInDefault1252", R"({\rtf1\ansi caf\'e9 \'80})", "café €"},
         TextCase{"HexIn1250", R"({\rtf1\ansi\ansicpg1250 \'ba\'fe\'e3\'ee\'e2})", "şţăîâ"},
         TextCase{"HexIn1251", R"({\rtf1\ansi\ansicpg1251 \'cc\'e8\'f0})", "Мир"},
+        TextCase{"FontCharsetOverridesTheDocumentsPage",
+                 R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\froman\fcharset0 Times;}{\f1\fcharset238 Arial CE;}})"
+                 R"(\f0 caf\'e9 {\f1 Ro\'baie} \'e9})",
+                 "café Roşie é"},
+        TextCase{"DefaultFontsCharset", R"({\rtf1\ansi\deff3{\fonttbl{\f3\fcharset204 Arial Cyr;}}\'cc\'e8\'f0})", "Мир"},
+        TextCase{"ColorTableSkipped", R"({\rtf1{\colortbl;\red255\green0\blue0;}{\*\colorschememapping 3c3f}A})", "A"},
         TextCase{"UnknownCodePageStays1252", R"({\rtf1\ansi\ansicpg9999 \'e9})", "é"},
         TextCase{"UnicodeSkipsOneFallback", R"({\rtf1 a\u8364?b})", "a€b"},
         TextCase{"UnicodeFallbackAsHex", R"({\rtf1 a\u8364\'80b})", "a€b"},
