@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dravik/recovery/documents/binary_stretch.h"
 #include "dravik/recovery/documents/byte_decoder.h"
 #include "dravik/recovery/documents/code_pages.h"
 #include "dravik/recovery/documents/markup_line.h"
@@ -113,6 +114,33 @@ TEST(MarkupLineTest, LongLinesSplitAtTheCapBetweenCharacters) {
   EXPECT_LE(out.lines[0].size(), MarkupLine::kMaxLineBytes);
   EXPECT_EQ(out.lines[0].size() % 3, 0u);
   EXPECT_EQ(out.lines[0].size() + out.lines[1].size(), euros * 3);
+}
+
+// Where in `bytes` (fed from offset 1000) the text is found to end, and
+// where it is said to have ended; -1 when it never ends.
+std::pair<long, long> StretchEnd(std::string_view bytes) {
+  BinaryStretch stretch;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (stretch.Bad(1000 + i, static_cast<std::uint8_t>(bytes[i]))) {
+      return {static_cast<long>(i), static_cast<long>(stretch.CleanEnd()) - 1000};
+    }
+  }
+  return {-1, -1};
+}
+
+TEST(BinaryStretchTest, ControlBytesEndTextOnlyWhenTheyComeThick) {
+  const std::string six(6, '\x02');
+  EXPECT_EQ(StretchEnd("text" + six + "text"), std::make_pair(-1L, -1L));
+  EXPECT_EQ(StretchEnd("text" + six + "\x02text"), std::make_pair(10L, 4L));
+  EXPECT_EQ(StretchEnd(std::string("ab\0cd", 5)), std::make_pair(2L, 2L));
+  EXPECT_EQ(StretchEnd("ab\x01" + std::string(1, '\0')), std::make_pair(3L, 2L));
+  EXPECT_EQ(StretchEnd("\t\r\n\f caf\xC3\xA9 \x80\xFF"), std::make_pair(-1L, -1L));
+  std::string sparse;
+  for (int i = 0; i < 100; ++i) sparse += std::string(16, 'a') + "\x1b";
+  EXPECT_EQ(StretchEnd(sparse), std::make_pair(-1L, -1L));
+  std::string dense;
+  for (int i = 0; i < 100; ++i) dense += std::string(4, 'a') + "\x1b";
+  EXPECT_NE(StretchEnd(dense).first, -1L);
 }
 
 }  // namespace
