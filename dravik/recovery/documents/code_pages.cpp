@@ -7,7 +7,8 @@
 namespace orlamo::documents {
 namespace {
 
-// The upper halves, 0x80 to 0xFF.
+// The upper halves, 0x80 to 0xFF, eight to a row.
+// clang-format off
 // cp1250
 constexpr std::array<char16_t, 128> kWindows1250Table = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -27,6 +28,7 @@ constexpr std::array<char16_t, 128> kWindows1250Table = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
 // cp1251
 constexpr std::array<char16_t, 128> kWindows1251Table = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -46,6 +48,7 @@ constexpr std::array<char16_t, 128> kWindows1251Table = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+
 // cp1252
 constexpr std::array<char16_t, 128> kWindows1252Table = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -65,6 +68,7 @@ constexpr std::array<char16_t, 128> kWindows1252Table = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
+
 // cp1253
 constexpr std::array<char16_t, 128> kWindows1253Table = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -84,6 +88,7 @@ constexpr std::array<char16_t, 128> kWindows1253Table = {
     0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xFFFD,
 };
+
 // cp1254
 constexpr std::array<char16_t, 128> kWindows1254Table = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -103,6 +108,7 @@ constexpr std::array<char16_t, 128> kWindows1254Table = {
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
 };
+
 // cp1257
 constexpr std::array<char16_t, 128> kWindows1257Table = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -160,6 +166,7 @@ constexpr std::array<char16_t, 128> kIso8859_15Table = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
+
 // cp437
 constexpr std::array<char16_t, 128> kDos437Table = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -179,6 +186,7 @@ constexpr std::array<char16_t, 128> kDos437Table = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
 // cp850
 constexpr std::array<char16_t, 128> kDos850Table = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -198,6 +206,8 @@ constexpr std::array<char16_t, 128> kDos850Table = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// clang-format on
 
 const std::array<char16_t, 128> &UpperHalf(CodePage page) {
   switch (page) {
@@ -234,28 +244,44 @@ struct Label {
 // WHATWG folds the ISO Latin pages that Windows extends into the Windows
 // page; mail and web pages labelled iso-8859-1 are read the same way.
 constexpr Label kLabels[] = {
-    {"utf-8", CodePage::kUtf8},          {"utf8", CodePage::kUtf8},
-    {"us-ascii", CodePage::kWindows1252}, {"ascii", CodePage::kWindows1252},
-    {"windows-1250", CodePage::kWindows1250}, {"cp1250", CodePage::kWindows1250},
+    {"utf-8", CodePage::kUtf8},
+    {"utf8", CodePage::kUtf8},
+    {"us-ascii", CodePage::kWindows1252},
+    {"ascii", CodePage::kWindows1252},
+    {"windows-1250", CodePage::kWindows1250},
+    {"cp1250", CodePage::kWindows1250},
     {"x-cp1250", CodePage::kWindows1250},
-    {"windows-1251", CodePage::kWindows1251}, {"cp1251", CodePage::kWindows1251},
+    {"windows-1251", CodePage::kWindows1251},
+    {"cp1251", CodePage::kWindows1251},
     {"x-cp1251", CodePage::kWindows1251},
-    {"windows-1252", CodePage::kWindows1252}, {"cp1252", CodePage::kWindows1252},
+    {"windows-1252", CodePage::kWindows1252},
+    {"cp1252", CodePage::kWindows1252},
     {"x-cp1252", CodePage::kWindows1252},
-    {"iso-8859-1", CodePage::kWindows1252}, {"iso8859-1", CodePage::kWindows1252},
-    {"iso_8859-1", CodePage::kWindows1252}, {"latin1", CodePage::kWindows1252},
+    {"iso-8859-1", CodePage::kWindows1252},
+    {"iso8859-1", CodePage::kWindows1252},
+    {"iso_8859-1", CodePage::kWindows1252},
+    {"latin1", CodePage::kWindows1252},
     {"l1", CodePage::kWindows1252},
-    {"windows-1253", CodePage::kWindows1253}, {"cp1253", CodePage::kWindows1253},
-    {"windows-1254", CodePage::kWindows1254}, {"cp1254", CodePage::kWindows1254},
-    {"iso-8859-9", CodePage::kWindows1254}, {"latin5", CodePage::kWindows1254},
-    {"windows-1257", CodePage::kWindows1257}, {"cp1257", CodePage::kWindows1257},
-    {"iso-8859-2", CodePage::kIso8859_2},   {"iso8859-2", CodePage::kIso8859_2},
-    {"iso_8859-2", CodePage::kIso8859_2},   {"latin2", CodePage::kIso8859_2},
+    {"windows-1253", CodePage::kWindows1253},
+    {"cp1253", CodePage::kWindows1253},
+    {"windows-1254", CodePage::kWindows1254},
+    {"cp1254", CodePage::kWindows1254},
+    {"iso-8859-9", CodePage::kWindows1254},
+    {"latin5", CodePage::kWindows1254},
+    {"windows-1257", CodePage::kWindows1257},
+    {"cp1257", CodePage::kWindows1257},
+    {"iso-8859-2", CodePage::kIso8859_2},
+    {"iso8859-2", CodePage::kIso8859_2},
+    {"iso_8859-2", CodePage::kIso8859_2},
+    {"latin2", CodePage::kIso8859_2},
     {"l2", CodePage::kIso8859_2},
-    {"iso-8859-15", CodePage::kIso8859_15}, {"iso8859-15", CodePage::kIso8859_15},
+    {"iso-8859-15", CodePage::kIso8859_15},
+    {"iso8859-15", CodePage::kIso8859_15},
     {"latin-9", CodePage::kIso8859_15},
-    {"ibm437", CodePage::kDos437},          {"cp437", CodePage::kDos437},
-    {"ibm850", CodePage::kDos850},          {"cp850", CodePage::kDos850},
+    {"ibm437", CodePage::kDos437},
+    {"cp437", CodePage::kDos437},
+    {"ibm850", CodePage::kDos850},
+    {"cp850", CodePage::kDos850},
 };
 
 }  // namespace
@@ -291,7 +317,8 @@ std::optional<CodePage> CodePageFromNumber(long number) {
 }
 
 std::optional<CodePage> CodePageFromLabel(std::string_view label) {
-  while (!label.empty() && (label.front() == ' ' || label.front() == '"' || label.front() == '\'')) label.remove_prefix(1);
+  while (!label.empty() && (label.front() == ' ' || label.front() == '"' || label.front() == '\''))
+    label.remove_prefix(1);
   while (!label.empty() && (label.back() == ' ' || label.back() == '"' || label.back() == '\'')) label.remove_suffix(1);
   if (label.size() > 32) return std::nullopt;
   std::string lower(label);

@@ -26,7 +26,7 @@ constexpr std::size_t kMaxHeaders = 1000;
 constexpr std::size_t kMaxNesting = 8;
 constexpr std::size_t kHeadersToTell = 3;
 
-constexpr std::string_view kTellingHeaders[] = {"return-path", "received", "from",        "to",          "subject",
+constexpr std::string_view kTellingHeaders[] = {"return-path", "received",   "from",         "to",          "subject",
                                                 "date",        "message-id", "mime-version", "content-type"};
 constexpr std::string_view kShownHeaders[] = {"From", "To", "Cc", "Date", "Subject"};
 constexpr std::string_view kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -272,9 +272,8 @@ class EmailScanner final : public StreamScanner {
       encoding_ = ParseTransferEncoding(value);
     } else if (showHeaders_) {
       for (std::string_view shown : kShownHeaders) {
-        if (name.size() != shown.size() || !std::equal(name.begin(), name.end(), shown.begin(), [](char a, char b) {
-              return (a | 0x20) == (b | 0x20);
-            })) {
+        if (name.size() != shown.size() || !std::equal(name.begin(), name.end(), shown.begin(),
+                                                       [](char a, char b) { return (a | 0x20) == (b | 0x20); })) {
           continue;
         }
         line_.AddUtf8(shown);

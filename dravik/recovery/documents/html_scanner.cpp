@@ -38,8 +38,7 @@ class HtmlScanner final : public StreamScanner {
   explicit HtmlScanner(DocumentSink &sink) : StreamScanner(sink, kDoctype.size() + 1), lines_(sink) {}
 
  protected:
-  std::size_t NextCandidate(std::span<const std::uint8_t> bytes, std::size_t from, std::uint64_t,
-                            int) const override {
+  std::size_t NextCandidate(std::span<const std::uint8_t> bytes, std::size_t from, std::uint64_t, int) const override {
     if (from >= bytes.size()) return bytes.size();
     const void *hit = std::memchr(bytes.data() + from, '<', bytes.size() - from);
     return hit ? static_cast<const std::uint8_t *>(hit) - bytes.data() : bytes.size();

@@ -13,13 +13,15 @@ constexpr std::size_t kMaxTag = 4096;
 constexpr std::size_t kMaxEntity = 32;
 
 constexpr std::string_view kBlocks[] = {
-    "address", "article", "aside",  "blockquote", "body",   "br",     "caption", "center", "dd",      "div",
-    "dl",      "dt",      "fieldset", "figcaption", "figure", "footer", "form",    "h1",     "h2",      "h3",
-    "h4",      "h5",      "h6",     "header",     "hr",     "html",   "li",      "main",   "nav",     "ol",
-    "option",  "p",       "section", "table",     "tbody",  "tfoot",  "thead",   "tr",     "ul",
+    "address", "article", "aside",    "blockquote", "body",   "br",     "caption", "center", "dd",  "div",
+    "dl",      "dt",      "fieldset", "figcaption", "figure", "footer", "form",    "h1",     "h2",  "h3",
+    "h4",      "h5",      "h6",       "header",     "hr",     "html",   "li",      "main",   "nav", "ol",
+    "option",  "p",       "section",  "table",      "tbody",  "tfoot",  "thead",   "tr",     "ul",
 };
 
-bool IsBlock(std::string_view name) { return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks); }
+bool IsBlock(std::string_view name) {
+  return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
+}
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 

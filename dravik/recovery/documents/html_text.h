@@ -52,8 +52,8 @@ class HtmlText {
   bool endTag_ = false;
   char32_t quote_ = 0;
   std::string bang_;
-  int dashes_ = 0;     // '-' (or ']') just read in a comment (CDATA section)
-  std::string raw_;    // "</script" or "</style": what ends the raw text
+  int dashes_ = 0;   // '-' (or ']') just read in a comment (CDATA section)
+  std::string raw_;  // "</script" or "</style": what ends the raw text
   std::size_t rawMatched_ = 0;
   std::string entity_;
   bool pendingSpace_ = false;

@@ -15,7 +15,10 @@ char32_t DecodeOne(std::string_view text, std::size_t &length) {
   const unsigned char first = byte(0);
   length = 1;
   if (first < 0x80) return first;
-  std::size_t need = first >= 0xC2 && first < 0xE0 ? 2 : first >= 0xE0 && first < 0xF0 ? 3 : first >= 0xF0 && first < 0xF5 ? 4 : 0;
+  std::size_t need = first >= 0xC2 && first < 0xE0   ? 2
+                     : first >= 0xE0 && first < 0xF0 ? 3
+                     : first >= 0xF0 && first < 0xF5 ? 4
+                                                     : 0;
   if (need == 0 || text.size() < need) return 0xFFFD;
   char32_t value = first & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
   for (std::size_t i = 1; i < need; ++i) {

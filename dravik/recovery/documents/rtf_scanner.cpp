@@ -121,8 +121,7 @@ class RtfScanner final : public StreamScanner {
   explicit RtfScanner(DocumentSink &sink) : StreamScanner(sink, kSignature.size()), lines_(sink), line_(lines_) {}
 
  protected:
-  std::size_t NextCandidate(std::span<const std::uint8_t> bytes, std::size_t from, std::uint64_t,
-                            int) const override {
+  std::size_t NextCandidate(std::span<const std::uint8_t> bytes, std::size_t from, std::uint64_t, int) const override {
     if (from >= bytes.size()) return bytes.size();
     const void *hit = std::memchr(bytes.data() + from, '{', bytes.size() - from);
     return hit ? static_cast<const std::uint8_t *>(hit) - bytes.data() : bytes.size();

@@ -23,7 +23,8 @@ const std::string kHead =
     "Date: Mon, 2 Jan 2023 10:00:00 +0200\r\n"
     "Message-ID: <1@example.ro>\r\n"
     "MIME-Version: 1.0\r\n";
-const std::string kHeadLines = "From: Ana <ana@example.ro>\nTo: bob@example.com\nSubject: Hi\nDate: Mon, 2 Jan 2023 10:00:00 +0200";
+const std::string kHeadLines =
+    "From: Ana <ana@example.ro>\nTo: bob@example.com\nSubject: Hi\nDate: Mon, 2 Jan 2023 10:00:00 +0200";
 
 struct BodyCase {
   const char *name;
@@ -98,8 +99,10 @@ struct HeaderCase {
 class EmailHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(EmailHeaderTest, DecodesEncodedWords) {
-  const std::string mail = "Date: Mon, 2 Jan 2023 10:00:00 +0000\r\nMessage-ID: <x@y>\r\nMIME-Version: 1.0\r\n"
-                           "Subject: " + GetParam().raw + "\r\n\r\nbody\r\n";
+  const std::string mail =
+      "Date: Mon, 2 Jan 2023 10:00:00 +0000\r\nMessage-ID: <x@y>\r\nMIME-Version: 1.0\r\n"
+      "Subject: " +
+      GetParam().raw + "\r\n\r\nbody\r\n";
   EXPECT_EQ(ReadMail(mail), "Date: Mon, 2 Jan 2023 10:00:00 +0000\nSubject: " + GetParam().shown + "\nbody");
 }
 
@@ -116,13 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EmailScannerTest, MboxSplitsMessages) {
   const std::string mbox =
-      "From ana@example.ro Mon Jan  2 10:00:00 2023\n" + kHead + "\nfirst\n>From here on\nFrom the start\n\n"
+      "From ana@example.ro Mon Jan  2 10:00:00 2023\n" + kHead +
+      "\nfirst\n>From here on\nFrom the start\n\n"
       "From bob@example.com Tue Jan  3 11:00:00 2023\nFrom: bob@example.com\nSubject: Re\nDate: x\n\nsecond\n";
   RecordingSink sink;
   FeedInChunks(MakeEmailScanner, sink, mbox, 0, 0);
   ASSERT_EQ(sink.documents.size(), 2u);
-  EXPECT_EQ(Text(sink), kHeadLines + "\nfirst\n>From here on\nFrom the start\n--\n"
-                                     "From: bob@example.com\nSubject: Re\nDate: x\nsecond");
+  EXPECT_EQ(Text(sink), kHeadLines +
+                            "\nfirst\n>From here on\nFrom the start\n--\n"
+                            "From: bob@example.com\nSubject: Re\nDate: x\nsecond");
   const std::size_t second = mbox.find("From bob");
   EXPECT_EQ(sink.documents[0].offset, 0u);
   EXPECT_EQ(sink.documents[0].summary.end, second);
@@ -180,7 +185,8 @@ TEST(EmailScannerTest, HoleBreaksTheMessage) {
 
 TEST(EmailScannerTest, ChunkSizeDoesNotChangeTheResult) {
   std::string disk =
-      std::string(1000, 'x') + "\n" + kHead + "Subject: =?utf-8?B?xZ7DoG4=?=\r\n"
+      std::string(1000, 'x') + "\n" + kHead +
+      "Subject: =?utf-8?B?xZ7DoG4=?=\r\n"
       "Content-Type: multipart/alternative; boundary=\"=_b\"\r\n\r\n--=_b\r\n"
       "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
       "Bun=C4=83 ziua, prieteni de=\r\n departe\r\n--=_b\r\nContent-Type: text/html\r\n\r\n<p>no</p>\r\n--=_b--\r\n" +
@@ -189,7 +195,8 @@ TEST(EmailScannerTest, ChunkSizeDoesNotChangeTheResult) {
   disk += "From: c\r\nTo: d\r\nDate: e\r\n\r\nlast\r\n";
   RecordingSink whole;
   FeedInChunks(MakeEmailScanner, whole, disk, 0);
-  EXPECT_EQ(Text(whole), kHeadLines + "\nSubject: Şàn\nBună ziua, prieteni de departe\n--\nFrom: c\nTo: d\nDate: e\nlast");
+  EXPECT_EQ(Text(whole),
+            kHeadLines + "\nSubject: Şàn\nBună ziua, prieteni de departe\n--\nFrom: c\nTo: d\nDate: e\nlast");
   for (std::size_t chunk : {1u, 2u, 7u, 100u, 512u, 4095u}) {
     RecordingSink sink;
     FeedInChunks(MakeEmailScanner, sink, disk, chunk);
@@ -205,8 +212,10 @@ TEST(EmailScannerTest, ChunkSizeDoesNotChangeTheResult) {
 TEST(EmailScannerTest, LongLinesAreCutNotHeld) {
   const std::string longSubject(200 * 1024, 's');
   RecordingSink sink;
-  FeedInChunks(MakeEmailScanner, sink, "From: a\r\nTo: b\r\nSubject: " + longSubject + "\r\n\r\n" +
-                                          std::string(150 * 1024, 'b') + "\r\nend\r\n", 4096, 0);
+  FeedInChunks(
+      MakeEmailScanner, sink,
+      "From: a\r\nTo: b\r\nSubject: " + longSubject + "\r\n\r\n" + std::string(150 * 1024, 'b') + "\r\nend\r\n", 4096,
+      0);
   ASSERT_EQ(sink.documents.size(), 1u);
   const auto &lines = sink.documents[0].lines;
   ASSERT_GE(lines.size(), 4u);
@@ -217,9 +226,16 @@ TEST(EmailScannerTest, LongLinesAreCutNotHeld) {
 
 TEST(EmailScannerTest, RandomBytesNeverBreakTheRules) {
   std::mt19937 random(5);
-  const char *pieces[] = {"\nFrom: a\nTo: b\nSubject: c\n\n", "\n--b\n", "\n--b--\n", "=?utf-8?b?", "=\n", "=C3",
-                          "\nContent-Type: multipart/mixed; boundary=b\n", "\nContent-Transfer-Encoding: base64\n",
-                          "\nFrom x Mon 1\n", "\n\n"};
+  const char *pieces[] = {"\nFrom: a\nTo: b\nSubject: c\n\n",
+                          "\n--b\n",
+                          "\n--b--\n",
+                          "=?utf-8?b?",
+                          "=\n",
+                          "=C3",
+                          "\nContent-Type: multipart/mixed; boundary=b\n",
+                          "\nContent-Transfer-Encoding: base64\n",
+                          "\nFrom x Mon 1\n",
+                          "\n\n"};
   for (int round = 0; round < 200; ++round) {
     std::string disk;
     const int length = 1 + random() % 2000;

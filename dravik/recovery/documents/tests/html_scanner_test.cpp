@@ -30,30 +30,34 @@ TEST_P(HtmlTextTest, ReadsAsABrowserShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, HtmlTextTest,
-    testing::Values(
-        TextCase{"XmlEntities", "&lt;a&gt; &amp; &quot;q&quot; &apos;", "<a> & \"q\" '"},
-        TextCase{"NamedLatin1", "caf&eacute; na&iuml;ve &szlig; &copy;&nbsp;x", "café naïve ß ©\xC2\xA0x"},
-        TextCase{"NamedTypographic", "&euro;&hellip;&mdash;&ndash;&lsquo;&rsquo;&ldquo;&rdquo;&laquo;&raquo;",
-                 "€…—–‘’“”«»"},
-        TextCase{"NumericDecimalAndHex", "&#233;&#xE9;&#XE9;&#8364;", "ééé€"},
-        TextCase{"NumericC1ReadAs1252", "&#128;&#150;", "€–"},
-        TextCase{"NumericOutOfRange", "a&#0;b&#x110000;c", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},
-        TextCase{"UnknownEntityLeftAsIs", "&bogus; &amp &#xZZ; AT&T", "&bogus; &amp &#xZZ; AT&T"},
-        TextCase{"EntityCaseMatters", "&Eacute;&eacute;&EACUTE;", "Éé&EACUTE;"},
-        TextCase{"BlocksBreakInlinesDoNot", "<p>one <b>two</b><i>three</i></p><div>four<br>five</div><span>six</span>",
-                 "one twothree\nfour\nfive\nsix"},
-        TextCase{"HeadingsAndLists", "<h1>T</h1><ul><li>a</li><li>b</li></ul><h6>z</h6>", "T\na\nb\nz"},
-        TextCase{"WhiteSpaceCollapses", "  a \r\n\t b   <b> c </b>  d  ", "a b c d"},
-        TextCase{"PreKeepsLines", "<pre>  x = 1;\n  y  = 2;\n</pre>after", "  x = 1;\n  y  = 2;\nafter"},
-        TextCase{"TableCellsTabbed", "<table><tr><th>h1</th><th>h2</th></tr><tr><td>a</td><td> b </td></tr></table>",
-                 "h1\th2\na\tb"},
-        TextCase{"ScriptAndStyleSkipped",
-                 "a<script>if (x < 1 && y > 2) { document.write('<p>no</p>'); }</script>b"
-                 "<style type=\"text/css\">p { color: red }</style>c<SCRIPT>x</SCRIPT >d",
-                 "abcd"},
-        TextCase{"CommentsAndCdataSkipped", "a<!-- <p>hidden</p> -- still -->b<![CDATA[ x ]]>c", "abc"},
-        TextCase{"StrayLessThanIsText", "1 < 2 <3 a<b", "1 < 2 <3 a"},
-        TextCase{"QuotedGreaterThanInAttribute", "<a title=\"x > y\" href='>'>link</a>", "link"}),
+    testing::Values(TextCase{"XmlEntities", "&lt;a&gt; &amp; &quot;q&quot; &apos;", "<a> & \"q\" '"},
+                    TextCase{"NamedLatin1", "caf&eacute; na&iuml;ve &szlig; &copy;&nbsp;x", "café naïve ß ©\xC2\xA0x"},
+                    TextCase{"NamedTypographic",
+                             "&euro;&hellip;&mdash;&ndash;&lsquo;&rsquo;&ldquo;&rdquo;&laquo;&raquo;", "€…—–‘’“”«»"},
+                    TextCase{"NumericDecimalAndHex", "&#233;&#xE9;&#XE9;&#8364;", "ééé€"},
+                    TextCase{"NumericC1ReadAs1252", "&#128;&#150;", "€–"},
+                    TextCase{"NumericOutOfRange", "a&#0;b&#x110000;c",
+                             "a\xEF\xBF\xBD"
+                             "b\xEF\xBF\xBD"
+                             "c"},
+                    TextCase{"UnknownEntityLeftAsIs", "&bogus; &amp &#xZZ; AT&T", "&bogus; &amp &#xZZ; AT&T"},
+                    TextCase{"EntityCaseMatters", "&Eacute;&eacute;&EACUTE;", "Éé&EACUTE;"},
+                    TextCase{"BlocksBreakInlinesDoNot",
+                             "<p>one <b>two</b><i>three</i></p><div>four<br>five</div><span>six</span>",
+                             "one twothree\nfour\nfive\nsix"},
+                    TextCase{"HeadingsAndLists", "<h1>T</h1><ul><li>a</li><li>b</li></ul><h6>z</h6>", "T\na\nb\nz"},
+                    TextCase{"WhiteSpaceCollapses", "  a \r\n\t b   <b> c </b>  d  ", "a b c d"},
+                    TextCase{"PreKeepsLines", "<pre>  x = 1;\n  y  = 2;\n</pre>after", "  x = 1;\n  y  = 2;\nafter"},
+                    TextCase{"TableCellsTabbed",
+                             "<table><tr><th>h1</th><th>h2</th></tr><tr><td>a</td><td> b </td></tr></table>",
+                             "h1\th2\na\tb"},
+                    TextCase{"ScriptAndStyleSkipped",
+                             "a<script>if (x < 1 && y > 2) { document.write('<p>no</p>'); }</script>b"
+                             "<style type=\"text/css\">p { color: red }</style>c<SCRIPT>x</SCRIPT >d",
+                             "abcd"},
+                    TextCase{"CommentsAndCdataSkipped", "a<!-- <p>hidden</p> -- still -->b<![CDATA[ x ]]>c", "abc"},
+                    TextCase{"StrayLessThanIsText", "1 < 2 <3 a<b", "1 < 2 <3 a"},
+                    TextCase{"QuotedGreaterThanInAttribute", "<a title=\"x > y\" href='>'>link</a>", "link"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HtmlScannerTest, HeadShowsOnlyItsTitle) {
@@ -78,14 +82,17 @@ TEST_P(HtmlCharsetTest, ReadsInTheDeclaredPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, HtmlCharsetTest,
-    testing::Values(
-        CharsetCase{"MetaCharset1250", "<meta charset=\"windows-1250\">", "Ro\xBA" "ie \xFE\xE3", "Roşie ţă"},
-        CharsetCase{"HttpEquiv88592", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">",
-                    "\xB9\xE6", "šć"},
-        CharsetCase{"MetaLatin1ReadAs1252", "<META CHARSET=iso-8859-1>", "caf\xE9 \x80", "café €"},
-        CharsetCase{"NoneValidUtf8", "", "caf\xC3\xA9", "café"},
-        CharsetCase{"NoneInvalidUtf8Reads1252", "", "caf\xE9 \x93q\x94", "café “q”"},
-        CharsetCase{"UnknownLabelKeepsDefault", "<meta charset=klingon>", "caf\xC3\xA9", "café"}),
+    testing::Values(CharsetCase{"MetaCharset1250", "<meta charset=\"windows-1250\">",
+                                "Ro\xBA"
+                                "ie \xFE\xE3",
+                                "Roşie ţă"},
+                    CharsetCase{"HttpEquiv88592",
+                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-2\">",
+                                "\xB9\xE6", "šć"},
+                    CharsetCase{"MetaLatin1ReadAs1252", "<META CHARSET=iso-8859-1>", "caf\xE9 \x80", "café €"},
+                    CharsetCase{"NoneValidUtf8", "", "caf\xC3\xA9", "café"},
+                    CharsetCase{"NoneInvalidUtf8Reads1252", "", "caf\xE9 \x93q\x94", "café “q”"},
+                    CharsetCase{"UnknownLabelKeepsDefault", "<meta charset=klingon>", "caf\xC3\xA9", "café"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HtmlScannerTest, SignatureMustBeWhole) {
@@ -113,8 +120,10 @@ TEST(HtmlScannerTest, CutPagesArePartial) {
 }
 
 TEST(HtmlScannerTest, ChunkSizeDoesNotChangeTheResult) {
-  const std::string disk = std::string(300, '<') + "<!DOCTYPE html><html><head><meta charset=windows-1250><title>T&iacute;tul" +
-                           "</title></head><body><p>Ro\xBA" "ie &eacute;&#x20AC;</p><script>a<b</script>" +
+  const std::string disk = std::string(300, '<') +
+                           "<!DOCTYPE html><html><head><meta charset=windows-1250><title>T&iacute;tul" +
+                           "</title></head><body><p>Ro\xBA"
+                           "ie &eacute;&#x20AC;</p><script>a<b</script>" +
                            "<table><tr><td>x<td>y</table><pre>a\n b</pre></body></html><html>next</html>";
   RecordingSink whole;
   FeedInChunks(MakeHtmlScanner, whole, disk, 0);

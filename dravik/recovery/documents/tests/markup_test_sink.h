@@ -31,7 +31,7 @@ class RecordingSink : public DocumentSink {
 
   std::vector<RecordedDocument> documents;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> claims;  // merged where they touch
-  std::uint64_t fedTo = 0;            // set by the feeding helpers, to check claims against
+  std::uint64_t fedTo = 0;                                      // set by the feeding helpers, to check claims against
   bool claimedAheadOfFeed = false;
   bool lineAfterEnd = false;
 };

@@ -38,20 +38,22 @@ class Utf8EdgeTest : public testing::TestWithParam<DecodeCase> {};
 // are then read one by one as windows-1252.
 TEST_P(Utf8EdgeTest, DecodesOrFallsBack) { EXPECT_EQ(Decode(GetParam().bytes), GetParam().chars); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, Utf8EdgeTest,
-    testing::Values(DecodeCase{"TwoByteLowest", "\xC2\x80", U"\u0080"},
-                    DecodeCase{"TwoByteOverlong", "\xC1\xBF", U"\u00C1\u00BF"},
-                    DecodeCase{"ThreeByteLowest", "\xE0\xA0\x80", U"\u0800"},
-                    DecodeCase{"ThreeByteOverlong", "\xE0\x9F\xBF", U"\u00E0\u0178\u00BF"},
-                    DecodeCase{"BelowSurrogates", "\xED\x9F\xBF", U"\uD7FF"},
-                    DecodeCase{"Surrogate", "\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},
-                    DecodeCase{"Highest", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
-                    DecodeCase{"PastHighest", "\xF4\x90\x80\x80", U"\u00F4\uFFFD\u20AC\u20AC"},
-                    DecodeCase{"BrokenByAscii", "caf\xC3" "x", U"caf\u00C3x"},
-                    DecodeCase{"CutAtTheEnd", "a\xE2\x82", U"a\u00E2\u201A"},
-                    DecodeCase{"Latin1Text", "caf\xE9!", U"caf\u00E9!"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, Utf8EdgeTest,
+                         testing::Values(DecodeCase{"TwoByteLowest", "\xC2\x80", U"\u0080"},
+                                         DecodeCase{"TwoByteOverlong", "\xC1\xBF", U"\u00C1\u00BF"},
+                                         DecodeCase{"ThreeByteLowest", "\xE0\xA0\x80", U"\u0800"},
+                                         DecodeCase{"ThreeByteOverlong", "\xE0\x9F\xBF", U"\u00E0\u0178\u00BF"},
+                                         DecodeCase{"BelowSurrogates", "\xED\x9F\xBF", U"\uD7FF"},
+                                         DecodeCase{"Surrogate", "\xED\xA0\x80", U"\u00ED\u00A0\u20AC"},
+                                         DecodeCase{"Highest", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+                                         DecodeCase{"PastHighest", "\xF4\x90\x80\x80", U"\u00F4\uFFFD\u20AC\u20AC"},
+                                         DecodeCase{"BrokenByAscii",
+                                                    "caf\xC3"
+                                                    "x",
+                                                    U"caf\u00C3x"},
+                                         DecodeCase{"CutAtTheEnd", "a\xE2\x82", U"a\u00E2\u201A"},
+                                         DecodeCase{"Latin1Text", "caf\xE9!", U"caf\u00E9!"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CodePagesTest, KnownCharactersOfEachPage) {
   struct Case {
@@ -59,14 +61,18 @@ TEST(CodePagesTest, KnownCharactersOfEachPage) {
     std::uint8_t byte;
     char32_t expected;
   } cases[] = {
-      {CodePage::kWindows1250, 0xBA, U'ş'}, {CodePage::kWindows1250, 0xFE, U'ţ'}, {CodePage::kWindows1250, 0xE3, U'ă'},
-      {CodePage::kWindows1250, 0x8A, U'Š'}, {CodePage::kWindows1251, 0xC0, U'А'}, {CodePage::kWindows1251, 0xFF, U'я'},
-      {CodePage::kWindows1252, 0x80, U'€'}, {CodePage::kWindows1252, 0x9C, U'œ'}, {CodePage::kWindows1252, 0x81, 0xFFFD},
-      {CodePage::kWindows1253, 0xC1, U'Α'}, {CodePage::kWindows1254, 0xD0, U'Ğ'}, {CodePage::kWindows1257, 0xD0, U'Š'},
-      {CodePage::kIso8859_2, 0xB9, U'š'},   {CodePage::kIso8859_15, 0xA4, U'€'},  {CodePage::kDos437, 0x82, U'é'},
-      {CodePage::kDos437, 0xC9, U'╔'},      {CodePage::kDos850, 0x9B, U'ø'},      {CodePage::kDos850, 0x41, U'A'},
+      {CodePage::kWindows1250, 0xBA, U'ş'},   {CodePage::kWindows1250, 0xFE, U'ţ'},
+      {CodePage::kWindows1250, 0xE3, U'ă'},   {CodePage::kWindows1250, 0x8A, U'Š'},
+      {CodePage::kWindows1251, 0xC0, U'А'},   {CodePage::kWindows1251, 0xFF, U'я'},
+      {CodePage::kWindows1252, 0x80, U'€'},   {CodePage::kWindows1252, 0x9C, U'œ'},
+      {CodePage::kWindows1252, 0x81, 0xFFFD}, {CodePage::kWindows1253, 0xC1, U'Α'},
+      {CodePage::kWindows1254, 0xD0, U'Ğ'},   {CodePage::kWindows1257, 0xD0, U'Š'},
+      {CodePage::kIso8859_2, 0xB9, U'š'},     {CodePage::kIso8859_15, 0xA4, U'€'},
+      {CodePage::kDos437, 0x82, U'é'},        {CodePage::kDos437, 0xC9, U'╔'},
+      {CodePage::kDos850, 0x9B, U'ø'},        {CodePage::kDos850, 0x41, U'A'},
   };
-  for (const Case &c : cases) EXPECT_EQ(SingleByteChar(c.page, c.byte), c.expected) << int(c.page) << " " << int(c.byte);
+  for (const Case &c : cases)
+    EXPECT_EQ(SingleByteChar(c.page, c.byte), c.expected) << int(c.page) << " " << int(c.byte);
 }
 
 TEST(CodePagesTest, NamesAndNumbers) {
@@ -90,7 +96,8 @@ class Lines : public LineSink {
 TEST(MarkupLineTest, CleansWhatItSends) {
   Lines out;
   MarkupLine line(out);
-  for (char32_t c : {U'a', U'\x01', U'\t', U'\x7F', U'\x85', U'\u00AD', U'\uFEFF', U'\xD800', U'b', U'\x110000', U' '}) {
+  for (char32_t c :
+       {U'a', U'\x01', U'\t', U'\x7F', U'\x85', U'\u00AD', U'\uFEFF', U'\xD800', U'b', U'\x110000', U' '}) {
     line.Add(c);
   }
   line.End();
@@ -99,7 +106,10 @@ TEST(MarkupLineTest, CleansWhatItSends) {
   line.AddUtf8(" \t ");
   line.End();
   line.End();
-  EXPECT_EQ(out.lines, (std::vector<std::string>{"a\tb\xEF\xBF\xBD", "ok \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"}));
+  EXPECT_EQ(out.lines,
+            (std::vector<std::string>{
+                "a\tb\xEF\xBF\xBD",
+                "ok \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
 // A line at the cap goes out whole and the text goes on: no character is

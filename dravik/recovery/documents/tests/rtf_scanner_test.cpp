@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\froman\fcharset0 Times;}{\f1\fcharset238 Arial CE;}})"
                  R"(\f0 caf\'e9 {\f1 Ro\'baie} \'e9})",
                  "café Roşie é"},
-        TextCase{"DefaultFontsCharset", R"({\rtf1\ansi\deff3{\fonttbl{\f3\fcharset204 Arial Cyr;}}\'cc\'e8\'f0})", "Мир"},
+        TextCase{"DefaultFontsCharset", R"({\rtf1\ansi\deff3{\fonttbl{\f3\fcharset204 Arial Cyr;}}\'cc\'e8\'f0})",
+                 "Мир"},
         TextCase{"ColorTableSkipped", R"({\rtf1{\colortbl;\red255\green0\blue0;}{\*\colorschememapping 3c3f}A})", "A"},
         TextCase{"UnknownCodePageStays1252", R"({\rtf1\ansi\ansicpg9999 \'e9})", "é"},
         TextCase{"UnicodeSkipsOneFallback", R"({\rtf1 a\u8364?b})", "a€b"},
@@ -50,14 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ParWithParameterLikeNameIsNotPar", R"({\rtf1 a\pardirnatural b\partightenfactor0 c})", "abc"},
         TextCase{"NewlinesInSourceAreNotText", "{\\rtf1 one\r\ntwo\\\r\nthree}", "onetwo\nthree"},
         TextCase{"TableCells", R"({\rtf1 a\cell b\cell\row c\cell d\cell\row})", "a\tb\nc\td"},
-        TextCase{"Symbols", R"({\rtf1 a\~b\-c\_d\{\}\\})", "a\xC2\xA0" "bc-d{}\\"},
-        TextCase{"FontTableAndPictureSkipped",
-                 R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Times;}}{\colortbl;\red0\green0\blue0;}A{\pict\pngblip 89504e47}B})",
-                 "AB"},
+        TextCase{"Symbols", R"({\rtf1 a\~b\-c\_d\{\}\\})",
+                 "a\xC2\xA0"
+                 "bc-d{}\\"},
+        TextCase{
+            "FontTableAndPictureSkipped",
+            R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Times;}}{\colortbl;\red0\green0\blue0;}A{\pict\pngblip 89504e47}B})",
+            "AB"},
         TextCase{"StarDestinationSkipped", R"({\rtf1 A{\*\generator Writer 1.0;}{\*\unknown x}B})", "AB"},
         TextCase{"InfoSkipped", R"({\rtf1{\info{\title T}{\author X}}body})", "body"},
-        TextCase{"FieldKeepsResultOnly",
-                 R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt here}} now})", "see here now"},
+        TextCase{"FieldKeepsResultOnly", R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt here}} now})",
+                 "see here now"},
         TextCase{"BinDataSkipped", "{\\rtf1 a{\\pict\\bin4 }{\\x}b}", "ab"},
         TextCase{"BinDataSkippedOutsidePict", "{\\rtf1 a\\bin3 \x01\x02}b}", "ab"},
         TextCase{"NestedGroupsKeepText", R"({\rtf1 {a{\b b{\i c}}d}e})", "abcde"}),
@@ -78,9 +82,7 @@ TEST(RtfScannerTest, EndsWhereItsGroupCloses) {
   EXPECT_EQ(sink.claims[0], std::make_pair(std::uint64_t{104}, std::uint64_t{114}));
 }
 
-TEST(RtfScannerTest, NeedsTheWholeSignature) {
-  EXPECT_EQ(ReadRtf("{\\rt1 x} {\\RTF1 y} {rtf z}"), "");
-}
+TEST(RtfScannerTest, NeedsTheWholeSignature) { EXPECT_EQ(ReadRtf("{\\rt1 x} {\\RTF1 y} {rtf z}"), ""); }
 
 // Each way a document can be cut: the disk's end, a hole, a NUL, the depth cap.
 TEST(RtfScannerTest, CutDocumentsArePartial) {
@@ -122,7 +124,10 @@ TEST(RtfScannerTest, CutDocumentsArePartial) {
 }
 
 TEST(RtfScannerTest, ControlBytesEndTheTextButStrayOnesDoNot) {
-  std::string stray = "{\\rtf1 a\x01" "b\x1b" "c}";
+  std::string stray =
+      "{\\rtf1 a\x01"
+      "b\x1b"
+      "c}";
   EXPECT_EQ(ReadRtf(stray), "abc");
   std::string binary = "{\\rtf1 text";
   for (int i = 0; i < 64; ++i) binary += static_cast<char>(i % 2 ? 0x90 : 0x03);
@@ -179,7 +184,8 @@ TEST(RtfScannerTest, RandomBytesAroundSignaturesNeverBreakTheRules) {
     for (const RecordedDocument &doc : sink.documents) {
       EXPECT_TRUE(doc.ended);
       EXPECT_LE(doc.summary.end, 4096u + disk.size());
-      for (const std::string &line : doc.lines) EXPECT_TRUE(WellFormedLine(line)) << round << testing::PrintToString(line);
+      for (const std::string &line : doc.lines)
+        EXPECT_TRUE(WellFormedLine(line)) << round << testing::PrintToString(line);
     }
   }
 }
