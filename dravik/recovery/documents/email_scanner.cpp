@@ -299,6 +299,8 @@ class EmailScanner final : public StreamScanner {
     } else if (type.empty() || type == "text/plain" || (type.starts_with("text/") && type != "text/html")) {
       content_ = Content::kPlain;
       text_ = ByteDecoder(page.value_or(CodePage::kUtf8));
+      flowed_ = type_.flowed;
+      deleteSpace_ = type_.deleteSpace;
       if (!parts_.empty() && parts_.back().alternative) parts_.back().plainSeen = true;
     } else if (type == "text/html" && !(!parts_.empty() && parts_.back().alternative && parts_.back().plainSeen)) {
       content_ = Content::kHtml;
@@ -339,6 +341,7 @@ class EmailScanner final : public StreamScanner {
     if (content_ == Content::kSkip) return;
     decoded_.clear();
     decoder_.Line(line, complete, decoded_);
+    if (content_ == Content::kPlain && flowed_) Unflow();
     char32_t chars[ByteDecoder::kMaxOut];
     for (char byte : decoded_) {
       if (content_ == Content::kHtml) {
@@ -348,6 +351,16 @@ class EmailScanner final : public StreamScanner {
       const std::size_t count = text_.Put(static_cast<std::uint8_t>(byte), chars);
       for (std::size_t i = 0; i < count; ++i) PlainChar(chars[i]);
     }
+  }
+
+  // A flowed paragraph comes as lines that end in a space (but for the
+  // signature mark "-- "); a leading space was added to stuff the line.
+  void Unflow() {
+    if (!decoded_.empty() && decoded_[0] == ' ') decoded_.erase(0, 1);
+    if (decoded_.size() < 2 || decoded_.back() != '\n' || decoded_[decoded_.size() - 2] != ' ') return;
+    if (decoded_ == "-- \n") return;
+    decoded_.pop_back();
+    if (deleteSpace_) decoded_.pop_back();
   }
 
   void PlainChar(char32_t c) {
@@ -400,6 +413,8 @@ class EmailScanner final : public StreamScanner {
   Content content_ = Content::kSkip;
   TransferDecoder decoder_;
   ByteDecoder text_;
+  bool flowed_ = false;
+  bool deleteSpace_ = false;
   std::optional<HtmlText> html_;
   std::string decoded_;
   BinaryStretch stretch_;

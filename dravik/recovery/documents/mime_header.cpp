@@ -136,6 +136,12 @@ ContentType ParseContentType(std::string_view value) {
   std::transform(type.type.begin(), type.type.end(), type.type.begin(), LowerAscii);
   type.charset = HeaderParameter(value, "charset").substr(0, 64);
   type.boundary = HeaderParameter(value, "boundary");
+  std::string format = HeaderParameter(value, "format");
+  std::string delsp = HeaderParameter(value, "delsp");
+  std::transform(format.begin(), format.end(), format.begin(), LowerAscii);
+  std::transform(delsp.begin(), delsp.end(), delsp.begin(), LowerAscii);
+  type.flowed = format == "flowed";
+  type.deleteSpace = delsp == "yes";
   if (type.boundary.size() > kMaxBoundary) {
     type.boundary.resize(kMaxBoundary);
     type.boundaryCut = true;

@@ -17,6 +17,8 @@ struct ContentType {
   std::string charset;   // as given
   std::string boundary;  // at most kMaxBoundary characters
   bool boundaryCut = false;
+  bool flowed = false;       // format=flowed: a line that ends in a space goes on in the next
+  bool deleteSpace = false;  // delsp=yes: and that space is not the text's
 };
 
 inline constexpr std::size_t kMaxBoundary = 70;

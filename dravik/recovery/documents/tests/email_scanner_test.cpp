@@ -50,6 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Content-Type: text/plain; charset=\"ISO-8859-2\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
                  "UHJ6eWuzYWQ6ILHq\r\n5g0KvPOzDQo=\r\n",
                  "Przykład: ąęć\nźół"},
+        BodyCase{"FormatFlowedJoinsParagraphs",
+                 "Content-Type: text/plain; charset=utf-8; format=flowed\r\n\r\n"
+                 "one long \r\nparagraph\r\n  stuffed\r\n-- \r\nsig\r\n",
+                 "one long paragraph\n stuffed\n--\nsig"},
+        BodyCase{"FormatFlowedDelSp",
+                 "Content-Type: text/plain; format=\"Flowed\"; delsp=yes\r\n\r\nsplit wo \r\nrd\r\n", "split word"},
         BodyCase{"Unfolded8BitLatin1Body", "Content-Type: text/plain; charset=iso-8859-1\r\n\r\ncaf\xE9\r\n", "café"},
         BodyCase{"AlternativeKeepsPlainOnly",
                  "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\npreamble\r\n--b1\r\n"
