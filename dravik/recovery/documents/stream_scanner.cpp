@@ -26,8 +26,7 @@ void StreamScanner::Feed(std::uint64_t offset, std::span<const std::uint8_t> byt
       pos += step.used == 0 && !step.ended ? 1 : step.used;
       continue;
     }
-    const int prior = pos == 0 ? lastByte : bytes[pos - 1];
-    const std::size_t start = FindStart(bytes, pos, offset, prior);
+    const std::size_t start = FindStart(bytes, pos, offset, lastByte);
     if (start == bytes.size()) {
       KeepCarry(bytes, pos);
       break;
