@@ -1,8 +1,16 @@
 #include "dravik/recovery/documents/document_scanners.h"
 
+#include "dravik/recovery/documents/email_scanner.h"
+#include "dravik/recovery/documents/html_scanner.h"
+#include "dravik/recovery/documents/rtf_scanner.h"
+
 namespace orlamo::documents {
 
-DocumentScanners::DocumentScanners(DocumentSink &) {}
+DocumentScanners::DocumentScanners(DocumentSink &sink) {
+  scanners_.push_back(MakeRtfScanner(sink));
+  scanners_.push_back(MakeHtmlScanner(sink));
+  scanners_.push_back(MakeEmailScanner(sink));
+}
 
 void DocumentScanners::Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   for (const std::unique_ptr<DocumentScanner> &scanner : scanners_) scanner->Feed(offset, bytes);

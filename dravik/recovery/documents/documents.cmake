@@ -6,6 +6,18 @@ find_package(EXPAT REQUIRED)
 add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_scanners.cpp
+  # Markup readers: RTF, HTML, e-mail
+  ${CMAKE_CURRENT_LIST_DIR}/byte_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/markup_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stream_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rtf_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_entities.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/html_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mime_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/email_scanner.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)
