@@ -26,6 +26,10 @@ class BlockDevice {
   virtual std::optional<std::uint64_t> SizeInBytes() const = 0;
 
   virtual const std::string &Path() const = 0;
+
+  // The unit the disk counts its sectors in: 512, or 4096 on a 4Kn disk,
+  // whose partition tables count in 4096-byte sectors.
+  virtual std::uint32_t LogicalSectorSize() const { return 512; }
 };
 
 }  // namespace orlamo

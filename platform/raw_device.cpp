@@ -78,6 +78,15 @@ class RawDevice final : public BlockDevice, private ReadChannel {
 
   const std::string &Path() const override { return path_; }
 
+  std::uint32_t LogicalSectorSize() const override {
+    struct stat st {};
+    int logical = 0;
+    if (::fstat(fd_, &st) == 0 && S_ISBLK(st.st_mode) && ::ioctl(fd_, BLKSSZGET, &logical) == 0 && logical >= 512 &&
+        logical % 512 == 0)
+      return static_cast<std::uint32_t>(logical);
+    return 512;
+  }
+
  private:
   ReadOutcome Direct(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) override {
     return PreadFully(fd_, offset, buffer, length);

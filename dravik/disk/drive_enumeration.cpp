@@ -40,14 +40,22 @@ std::optional<std::uint64_t> DeviceSectors(const BlockDevice *device) {
   return *bytes / kSectorSize;
 }
 
+// 512-byte sectors in one of the disk's own: its tables count in those. A
+// size that is no whole number of 512-byte sectors counts as 512.
+std::uint64_t SectorScale(const BlockDevice *device) {
+  if (device == nullptr) return 1;
+  const std::uint32_t logical = device->LogicalSectorSize();
+  return logical >= kSectorSize && logical % kSectorSize == 0 ? logical / kSectorSize : 1;
+}
+
 // A disk listed from its GPT is as large as the device: its protective
 // entry stops at 2^32 - 1 sectors and would hide partitions beyond.
 DriveDescriptor DiskRecord(std::uint16_t drive, const BootRecord &mbr, const GptTable &gpt,
-                           std::optional<std::uint64_t> deviceSectors) {
+                           std::optional<std::uint64_t> deviceSectors, std::uint64_t scale) {
   DriveDescriptor d;
   d.drive = drive;
   d.sector = 1;
-  d.numSectors = SumOfPrimarySizes(mbr);
+  d.numSectors = std::uint64_t{SumOfPrimarySizes(mbr)} * scale;
   d.type = DescriptorType::kDisk;
   d.letterIndex = -1;
   if (gpt.status == GptStatus::kFound) {
@@ -62,6 +70,7 @@ struct FoundDisk {
   DriveDescriptor record;
   GptTable gpt;
   std::optional<std::uint64_t> sectors;
+  std::uint64_t scale = 1;  // 512-byte sectors in one of the disk's own
 };
 
 enum class ScanEnd { kAllScanned, kEmptyEntry, kExtendedEntry };
@@ -69,7 +78,9 @@ enum class ScanEnd { kAllScanned, kEmptyEntry, kExtendedEntry };
 // Walks the partition tables of one disk, publishing partitions as it goes.
 class TableScanner {
  public:
-  TableScanner(const DriveDescriptor &disk, PartitionPublisher &publisher) : disk_(disk), publisher_(publisher) {}
+  // `scale`: 512-byte sectors in one sector of the table's (8 on a 4Kn disk).
+  TableScanner(const DriveDescriptor &disk, std::uint64_t scale, PartitionPublisher &publisher)
+      : disk_(disk), scale_(scale), publisher_(publisher) {}
 
   // Scans the four entries of one table. After kExtendedEntry, NextTable()
   // is the sector of the next extended boot record.
@@ -86,13 +97,14 @@ class TableScanner {
       // wrap onto the front of the disk: it is not listed.
       if (start > UINT32_MAX) continue;
       const std::string name(PartitionTypeName(entry.type));
-      publisher_.Publish(Describe(entry, static_cast<std::uint32_t>(start)), name);
+      publisher_.Publish(Describe(entry, start * scale_), name);
     }
     return ScanEnd::kAllScanned;
   }
 
-  // 64 bits: a link past 2^32 sectors must fail to read, not wrap.
-  std::uint64_t NextTable() const { return nextTable_; }
+  // In 512-byte sectors; 64 bits: a link past 2^32 sectors must fail to
+  // read, not wrap.
+  std::uint64_t NextTable() const { return nextTable_ * scale_; }
 
  private:
   // Sums in 64 bits, so garbage offsets cannot wrap around.
@@ -110,20 +122,21 @@ class TableScanner {
     return inChain ? start + ebrOffset_ : start;
   }
 
-  DriveDescriptor Describe(const PartitionEntry &entry, std::uint32_t start) const {
+  DriveDescriptor Describe(const PartitionEntry &entry, std::uint64_t start) const {
     DriveDescriptor d;
     d.drive = disk_.drive;
     d.bootable = disk_.bootable;
     d.cylinder = entry.cylinderLow;
     d.head = entry.head;
     d.sector = entry.sectorCode;
-    d.numSectors = entry.size;
+    d.numSectors = std::uint64_t{entry.size} * scale_;
     d.type = DescriptorType::kPartition;
     d.ntRelativeSectors = start;
     return d;
   }
 
   const DriveDescriptor &disk_;
+  std::uint64_t scale_;
   PartitionPublisher &publisher_;
   std::uint32_t extendedBase_ = 0;
   std::uint32_t ebrOffset_ = 0;
@@ -142,7 +155,7 @@ std::optional<std::string> ScanDisk(const FoundDisk &disk, const std::string &pa
     ListGptPartitions(disk.gpt, disk.record, path, disk.sectors, publisher);
     return std::nullopt;
   }
-  TableScanner scanner(disk.record, publisher);
+  TableScanner scanner(disk.record, disk.scale, publisher);
   if (scanner.Scan(record, false) != ScanEnd::kExtendedEntry) return std::nullopt;
   for (int link = 0; link < kMaxExtendedLinks; ++link) {
     if (!ReadBootRecord(device, scanner.NextTable(), record)) return std::string(texts::kExtendedNotAccessible);
@@ -160,7 +173,8 @@ FoundDisk FindDisk(PhysicalDrives &drives, int n) {
   FoundDisk found;
   if (read && HasProtectiveEntry(mbr.data())) found.gpt = ProbeGpt(drives.PathOf(n));
   found.sectors = DeviceSectors(device);
-  found.record = DiskRecord(drive, mbr, found.gpt, found.sectors);
+  found.scale = SectorScale(device);
+  found.record = DiskRecord(drive, mbr, found.gpt, found.sectors, found.scale);
   return found;
 }
 

@@ -61,6 +61,9 @@ class FakeDisk final : public BlockDevice {
   // The size the disk says it has from now on, as one that was swapped or
   // shrank under a pass.
   void ChangeSize(std::uint64_t bytes) { changedSize_ = bytes; }
+  // A 4Kn disk counts its sectors, and its tables, in 4096 bytes.
+  void SetLogicalSectorSize(std::uint32_t bytes) { logicalSectorSize_ = bytes; }
+  std::uint32_t LogicalSectorSize() const override { return logicalSectorSize_; }
   std::uint8_t *Sector(std::uint64_t n) { return bytes_.data() + (n * 512 - base_); }
   std::vector<std::uint8_t> &Bytes() { return bytes_; }
   // A copy: a read-ahead thread may still be adding to the log.
@@ -112,6 +115,7 @@ class FakeDisk final : public BlockDevice {
   std::atomic<std::uint64_t> failFrom_{UINT64_MAX};
   std::atomic<int> failError_{EIO};
   std::atomic<std::uint64_t> changedSize_{0};
+  std::uint32_t logicalSectorSize_ = 512;
   mutable std::mutex readsMutex_;
   std::vector<ReadCall> reads_;
 };
@@ -126,6 +130,7 @@ class SharedFakeDisk final : public BlockDevice {
   }
   std::optional<std::uint64_t> SizeInBytes() const override { return disk_->SizeInBytes(); }
   const std::string &Path() const override { return disk_->Path(); }
+  std::uint32_t LogicalSectorSize() const override { return disk_->LogicalSectorSize(); }
 
  private:
   std::shared_ptr<FakeDisk> disk_;

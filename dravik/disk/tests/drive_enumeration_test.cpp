@@ -344,5 +344,32 @@ TEST(DriveEnumerationLinkTest, CircularChainIsReadFiftyTimes) {
   EXPECT_EQ(reads, 50);
 }
 
+// A 4Kn disk's table counts in 4096-byte sectors, its extended chain too:
+// every place and size is eight of ours.
+TEST(DriveEnumeration4KnTest, TablesCountInTheDisksOwnSectors) {
+  auto disk = FakeDisk::OfSectors(2000 * 8);
+  disk->SetLogicalSectorSize(4096);
+  testing::WriteEntry(disk->Sector(0), 0, {kFat32, 256, 1024});
+  testing::WriteEntry(disk->Sector(0), 1, {kExtended, 1300, 600});
+  disk->Sector(0)[510] = 0x55;
+  disk->Sector(0)[511] = 0xAA;
+  std::uint8_t *chain = disk->Sector(1300 * 8);
+  testing::WriteEntry(chain, 0, {kFat16, 1, 100});
+  chain[510] = 0x55;
+  chain[511] = 0xAA;
+  const FakeOpener opener({disk});
+  PhysicalDrives drives(opener.Paths(), opener);
+  const EnumerationResult result = EnumerateDrives(drives);
+  ASSERT_FALSE(result.failure.has_value()) << *result.failure;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places;
+  for (const TreeItem &item : result.tree.Items())
+    if (item.descriptor && item.descriptor->type == DescriptorType::kPartition)
+      places.emplace_back(item.descriptor->ntRelativeSectors, item.descriptor->numSectors);
+  EXPECT_EQ(places, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{256 * 8, 1024 * 8}, {1301 * 8, 100 * 8}}));
+  const TreeItem *first = result.tree.FindByText("Hard Disk 1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->descriptor->numSectors, (1024u + 600u) * 8);
+}
+
 }  // namespace
 }  // namespace orlamo

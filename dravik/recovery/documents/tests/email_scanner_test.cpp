@@ -170,7 +170,9 @@ TEST(EmailScannerTest, EndsAtTheTextsEnd) {
     EXPECT_EQ(sink.documents[0].summary.state, c.state) << c.tail;
     EXPECT_EQ(sink.documents[0].lines.back(), "body") << c.tail;
     const std::size_t nul = c.tail.find('\0');
-    if (nul != std::string::npos) EXPECT_EQ(sink.documents[0].summary.end, kHead.size() + nul);
+    if (nul != std::string::npos) {
+      EXPECT_EQ(sink.documents[0].summary.end, kHead.size() + nul);
+    }
   }
 }
 

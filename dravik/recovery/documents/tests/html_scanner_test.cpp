@@ -109,7 +109,7 @@ TEST(HtmlScannerTest, SignatureMustBeWhole) {
 }
 
 TEST(HtmlScannerTest, CutPagesArePartial) {
-  for (const std::string tail : {std::string(), std::string(1, '\0') + "<p>lost</p></html>"}) {
+  for (const std::string &tail : {std::string(), std::string(1, '\0') + "<p>lost</p></html>"}) {
     RecordingSink sink;
     FeedInChunks(MakeHtmlScanner, sink, "<html><p>kept</p><p>also" + tail, 0, 0);
     ASSERT_EQ(sink.documents.size(), 1u);
