@@ -5,6 +5,17 @@ find_package(ZLIB REQUIRED)
 find_package(EXPAT REQUIRED)
 add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
+  # PDF text
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_content_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_lexer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_stream_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_text_ops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_to_unicode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_value.cpp
 )
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)

@@ -1,0 +1,293 @@
+#include "dravik/recovery/documents/pdf_document.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "dravik/recovery/documents/pdf_content_text.h"
+#include "dravik/recovery/documents/pdf_encoding.h"
+#include "dravik/recovery/documents/pdf_line.h"
+#include "dravik/recovery/documents/pdf_to_unicode.h"
+
+namespace orlamo::documents {
+namespace {
+
+constexpr std::size_t kMaxObjectBytes = 256 * 1024;
+constexpr std::size_t kMaxAllObjectBytes = 8u << 20;
+constexpr std::size_t kMaxAllCmapBytes = 8u << 20;
+constexpr std::size_t kMaxForms = 4096;
+constexpr std::size_t kMaxObjectsInStream = 100000;
+constexpr int kMaxResolveDepth = 16;
+constexpr int kMaxParents = 16;
+
+const PdfValue kNull;
+
+std::int64_t IntegerOf(const PdfValue *value) {
+  if (value == nullptr || value->kind != PdfValue::Kind::kNumber || !value->integer) return -1;
+  return static_cast<std::int64_t>(value->number);
+}
+
+// Ligatures read as their letters, so that words can be found again.
+void AppendExpanded(std::string &line, std::string_view text) {
+  static constexpr std::string_view kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl"};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i + 2 < text.size() && text[i] == '\xEF' && text[i + 1] == '\xAC' &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x80 && static_cast<unsigned char>(text[i + 2]) <= 0x84) {
+      line += kLigatures[static_cast<unsigned char>(text[i + 2]) - 0x80];
+      i += 2;
+    } else {
+      line.push_back(text[i]);
+    }
+  }
+}
+
+}  // namespace
+
+struct PdfDocument::Font {
+  bool composite = false;
+  SimpleEncoding encoding{};
+  ToUnicodeMap map;
+};
+
+PdfDocument::PdfDocument(LineOut lineOut) : lineOut_(std::move(lineOut)) {}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::AddObject(std::uint32_t number, std::string_view body) {
+  if (body.size() > kMaxObjectBytes || objectBytes_ + body.size() > kMaxAllObjectBytes) return;
+  auto [it, added] = objects_.try_emplace(number);
+  // A later object of the same number is an update: it replaces the earlier one.
+  objectBytes_ = objectBytes_ - it->second.size() + body.size();
+  it->second.assign(body);
+}
+
+void PdfDocument::AddStream(std::uint32_t number, const PdfValue &dictionary, std::string_view data) {
+  const PdfValue *type = dictionary.Find("Type");
+  if (type != nullptr && type->IsName("ObjStm")) {
+    AddObjectStream(dictionary, data);
+    return;
+  }
+  if (data.find("begincmap") != std::string_view::npos) {
+    if (cmapBytes_ + data.size() <= kMaxAllCmapBytes) {
+      cmapBytes_ += data.size();
+      cmaps_[number].assign(data);
+    }
+    return;
+  }
+  if (const PdfValue *resources = dictionary.Find("Resources"); resources != nullptr && formResources_.size() < kMaxForms) {
+    formResources_[number] = *resources;
+  }
+  const std::size_t before = ops_.Size();
+  ops_.Content(number);
+  const std::size_t marked = ops_.Size();
+  ReadContentText(data, ops_);
+  if (ops_.Size() == marked) ops_.Truncate(before);
+  if (ops_.Size() > kMaxBufferedTextOps) Flush();
+}
+
+void PdfDocument::AddObjectStream(const PdfValue &dictionary, std::string_view data) {
+  const std::int64_t count = IntegerOf(dictionary.Find("N"));
+  const std::int64_t first = IntegerOf(dictionary.Find("First"));
+  if (count <= 0 || first < 0 || static_cast<std::uint64_t>(first) > data.size()) return;
+  PdfLexer lexer(data.substr(0, static_cast<std::size_t>(first)));
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;  // offset, object number
+  PdfToken number;
+  PdfToken offset;
+  for (std::int64_t i = 0; i < count && entries.size() < kMaxObjectsInStream; ++i) {
+    if (!lexer.Next(number) || !lexer.Next(offset)) break;
+    if (!number.integer || !offset.integer || number.number < 0 || offset.number < 0) break;
+    entries.emplace_back(static_cast<std::uint64_t>(offset.number), static_cast<std::uint32_t>(number.number));
+  }
+  std::sort(entries.begin(), entries.end());
+  const std::string_view objects = data.substr(static_cast<std::size_t>(first));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::uint64_t from = entries[i].first;
+    const std::uint64_t to = i + 1 < entries.size() ? entries[i + 1].first : objects.size();
+    if (from >= objects.size() || to < from) continue;
+    AddObject(entries[i].second, objects.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  }
+}
+
+const PdfValue &PdfDocument::Object(std::uint32_t number) {
+  if (auto found = parsed_.find(number); found != parsed_.end()) return found->second;
+  const auto raw = objects_.find(number);
+  if (raw == objects_.end()) return kNull;
+  return parsed_.emplace(number, ParsePdfValue(raw->second)).first->second;
+}
+
+const PdfValue &PdfDocument::Resolve(const PdfValue &value, int depth) {
+  if (value.kind != PdfValue::Kind::kRef) return value;
+  if (depth >= kMaxResolveDepth) return kNull;
+  return Resolve(Object(value.object), depth + 1);
+}
+
+PdfDocument::FontNames PdfDocument::FontsOf(const PdfValue &resources) {
+  FontNames names;
+  const PdfValue *fonts = Resolve(resources).Find("Font");
+  if (fonts == nullptr) return names;
+  const PdfValue &dict = Resolve(*fonts);
+  if (dict.kind != PdfValue::Kind::kDict) return names;
+  for (std::size_t i = 0; i + 1 < dict.items.size(); i += 2) {
+    if (dict.items[i + 1].kind == PdfValue::Kind::kRef) names.emplace(dict.items[i].text, dict.items[i + 1].object);
+  }
+  return names;
+}
+
+// Pages name their content streams and their fonts; a page without
+// resources of its own takes its parent's.
+void PdfDocument::IndexPages(std::unordered_map<std::uint32_t, FontNames> &byContent, FontNames &anyPage) {
+  for (const auto &[number, raw] : objects_) {
+    if (raw.find("/Font") == std::string::npos && raw.find("/Contents") == std::string::npos) continue;
+    const PdfValue &object = Object(number);
+    if (const PdfValue *fonts = object.Find("Font"); fonts != nullptr) {
+      for (auto &[name, font] : FontsOf(object)) anyPage.emplace(name, font);
+    }
+    const PdfValue *contents = object.Find("Contents");
+    if (contents == nullptr) continue;
+    const PdfValue *resources = object.Find("Resources");
+    const PdfValue *node = &object;
+    for (int up = 0; resources == nullptr && up < kMaxParents; ++up) {
+      const PdfValue *parent = node->Find("Parent");
+      if (parent == nullptr) break;
+      node = &Resolve(*parent);
+      resources = node->Find("Resources");
+    }
+    if (resources == nullptr) continue;
+    FontNames names = FontsOf(*resources);
+    for (auto &[name, font] : names) anyPage.emplace(name, font);
+    const PdfValue *list = contents;
+    if (contents->kind == PdfValue::Kind::kRef && Resolve(*contents).kind == PdfValue::Kind::kArray) {
+      list = &Resolve(*contents);
+    }
+    if (list->kind == PdfValue::Kind::kRef) byContent[list->object] = names;
+    for (const PdfValue &item : list->items) {
+      if (item.kind == PdfValue::Kind::kRef) byContent[item.object] = names;
+    }
+  }
+  for (const auto &[number, resources] : formResources_) {
+    FontNames names = FontsOf(resources);
+    for (auto &[name, font] : names) anyPage.emplace(name, font);
+    byContent[number] = std::move(names);
+  }
+}
+
+const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
+  if (auto found = fonts_.find(number); found != fonts_.end()) return found->second.get();
+  const PdfValue &dict = Object(number);
+  if (dict.kind != PdfValue::Kind::kDict) return fonts_.emplace(number, nullptr).first->second.get();
+  auto font = std::make_unique<Font>();
+  const PdfValue *subtype = dict.Find("Subtype");
+  font->composite = subtype != nullptr && subtype->IsName("Type0");
+  if (const PdfValue *map = dict.Find("ToUnicode"); map != nullptr && map->kind == PdfValue::Kind::kRef) {
+    if (auto cmap = cmaps_.find(map->object); cmap != cmaps_.end()) font->map = ToUnicodeMap::Parse(cmap->second);
+  }
+  font->encoding = BaseEncoding("");
+  if (const PdfValue *encodingRef = dict.Find("Encoding"); encodingRef != nullptr) {
+    const PdfValue &encoding = Resolve(*encodingRef);
+    if (encoding.kind == PdfValue::Kind::kName) font->encoding = BaseEncoding(encoding.text);
+    if (encoding.kind == PdfValue::Kind::kDict) {
+      if (const PdfValue *base = encoding.Find("BaseEncoding"); base != nullptr && base->kind == PdfValue::Kind::kName) {
+        font->encoding = BaseEncoding(base->text);
+      }
+      if (const PdfValue *differences = encoding.Find("Differences")) ApplyDifferences(Resolve(*differences), font->encoding);
+    }
+  }
+  return fonts_.emplace(number, std::move(font)).first->second.get();
+}
+
+void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &line) {
+  std::string text;
+  if (font == nullptr) {
+    // A font never found: two-byte glyph codes show as zero bytes; those are
+    // left out rather than read as characters.
+    if (bytes.find('\0') != std::string_view::npos) {
+      glyphsUnmapped_ = true;
+      return;
+    }
+    const SimpleEncoding encoding = BaseEncoding("");
+    for (char c : bytes) {
+      if (const char32_t code = encoding[static_cast<unsigned char>(c)]) AppendUtf8(text, code);
+    }
+  } else if (font->composite) {
+    if (font->map.Empty()) {
+      glyphsUnmapped_ = true;
+      return;
+    }
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t length = std::min(font->map.CodeLength(bytes.substr(pos), 2), bytes.size() - pos);
+      std::uint32_t code = 0;
+      for (std::size_t i = 0; i < length; ++i) code = (code << 8) | static_cast<unsigned char>(bytes[pos + i]);
+      if (const std::string *mapped = font->map.Find(code, length)) {
+        text += *mapped;
+      } else {
+        glyphsUnmapped_ = true;
+      }
+      pos += length;
+    }
+  } else {
+    for (char c : bytes) {
+      const auto code = static_cast<unsigned char>(c);
+      if (const std::string *mapped = font->map.Find(code, 1)) {
+        text += *mapped;
+      } else if (font->encoding[code] != 0) {
+        AppendUtf8(text, font->encoding[code]);
+      }
+    }
+  }
+  // A line without breaks is cut later; what is past its cut need not be kept.
+  if (line.size() < 4 * kMaxPdfLineBytes) AppendExpanded(line, text);
+}
+
+void PdfDocument::Flush() {
+  if (ops_.Empty()) return;
+  std::unordered_map<std::uint32_t, FontNames> byContent;
+  FontNames anyPage;
+  IndexPages(byContent, anyPage);
+  const FontNames *names = nullptr;
+  const Font *font = nullptr;
+  std::string line;
+  auto endLine = [&]() {
+    std::string clean = CleanPdfLine(line);
+    if (!clean.empty()) lineOut_(clean);
+    line.clear();
+  };
+  TextOp op;
+  for (std::size_t pos = 0; ops_.Next(pos, op);) {
+    switch (op.kind) {
+      case TextOpKind::kContent: {
+        endLine();
+        const auto found = byContent.find(op.object);
+        names = found == byContent.end() ? nullptr : &found->second;
+        font = nullptr;
+        break;
+      }
+      case TextOpKind::kFont: {
+        const std::string name(op.bytes);
+        std::optional<std::uint32_t> object;
+        if (names != nullptr) {
+          if (auto found = names->find(name); found != names->end()) object = found->second;
+        }
+        if (!object) {
+          if (auto found = anyPage.find(name); found != anyPage.end()) object = found->second;
+        }
+        font = object ? FontFor(*object) : nullptr;
+        break;
+      }
+      case TextOpKind::kShow:
+        Decode(font, op.bytes, line);
+        break;
+      case TextOpKind::kSpace:
+        if (!line.empty() && line.back() != ' ') line.push_back(' ');
+        break;
+      case TextOpKind::kLine:
+        endLine();
+        break;
+    }
+  }
+  endLine();
+  ops_.Clear();
+  parsed_.clear();
+  fonts_.clear();
+}
+
+}  // namespace orlamo::documents
