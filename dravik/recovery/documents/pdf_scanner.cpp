@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dravik/recovery/documents/pdf_document.h"
 #include "dravik/recovery/documents/pdf_stream_decoder.h"
@@ -365,18 +366,27 @@ void PdfScanner::BeginStream() {
     if (predictor != nullptr && predictor->kind == PdfValue::Kind::kNumber && predictor->number > 1) skip = true;
   }
   PdfStreamDecoder::Mode mode = PdfStreamDecoder::Mode::kRaw;
+  bool ascii85 = false;
   if (filter != nullptr) {
-    const bool flate = filter->IsName("FlateDecode") ||
-                       (filter->kind == PdfValue::Kind::kArray && filter->items.size() == 1 &&
-                        filter->items[0].IsName("FlateDecode"));
-    if (flate) {
+    // No filter, FlateDecode, either after ASCII85Decode: anything else is not text.
+    std::vector<const PdfValue *> filters;
+    if (filter->kind == PdfValue::Kind::kArray) {
+      for (const PdfValue &item : filter->items) filters.push_back(&item);
+    } else {
+      filters.push_back(filter);
+    }
+    if (!filters.empty() && (filters.front()->IsName("ASCII85Decode") || filters.front()->IsName("A85"))) {
+      ascii85 = true;
+      filters.erase(filters.begin());
+    }
+    if (filters.size() == 1 && (filters[0]->IsName("FlateDecode") || filters[0]->IsName("Fl"))) {
       mode = PdfStreamDecoder::Mode::kInflate;
-    } else if (!(filter->kind == PdfValue::Kind::kArray && filter->items.empty())) {
+    } else if (!filters.empty()) {
       skip = true;
     }
   }
   inflate_ = mode == PdfStreamDecoder::Mode::kInflate;
-  if (!skip) decoder_ = std::make_unique<PdfStreamDecoder>(mode);
+  if (!skip) decoder_ = std::make_unique<PdfStreamDecoder>(mode, ascii85);
 }
 
 void PdfScanner::FeedStream(std::string_view data) {
@@ -387,6 +397,7 @@ void PdfScanner::FeedStream(std::string_view data) {
 
 void PdfScanner::EndStream(bool whole) {
   if (!decoder_) return;
+  decoder_->End();
   const PdfStreamDecoder::Status status = decoder_->status();
   if (!whole || status == PdfStreamDecoder::Status::kBroken || status == PdfStreamDecoder::Status::kCapped ||
       (inflate_ && status == PdfStreamDecoder::Status::kRunning)) {

@@ -17,7 +17,7 @@ struct PdfStreamDecoder::Zlib {
   }
 };
 
-PdfStreamDecoder::PdfStreamDecoder(Mode mode) : mode_(mode) {
+PdfStreamDecoder::PdfStreamDecoder(Mode mode, bool ascii85) : mode_(mode), ascii85_(ascii85) {
   if (mode_ != Mode::kInflate) return;
   zlib_ = std::make_unique<Zlib>();
   zlib_->ready = inflateInit(&zlib_->stream) == Z_OK;
@@ -33,6 +33,60 @@ std::size_t PdfStreamDecoder::Cap(std::uint64_t input) {
 }
 
 void PdfStreamDecoder::Feed(std::span<const std::uint8_t> bytes) {
+  if (ascii85_) {
+    FeedAscii85(bytes);
+  } else {
+    FeedDecoded(bytes);
+  }
+}
+
+void PdfStreamDecoder::FeedAscii85(std::span<const std::uint8_t> bytes) {
+  std::uint8_t out[1024];
+  std::size_t used = 0;
+  for (std::uint8_t c : bytes) {
+    if (ascii85Ended_ || Stopped()) break;
+    if (used + 4 > sizeof out) {
+      FeedDecoded({out, used});
+      used = 0;
+    }
+    if (c == 'z' && groupLength_ == 0) {
+      std::fill_n(out + used, 4, 0);
+      used += 4;
+    } else if (c >= '!' && c <= 'u') {
+      group_ = group_ * 85 + (c - '!');
+      if (++groupLength_ == 5) {
+        for (int i = 3; i >= 0; --i) out[used++] = static_cast<std::uint8_t>(group_ >> (8 * i));
+        group_ = 0;
+        groupLength_ = 0;
+      }
+    } else if (c == '~') {
+      ascii85Ended_ = true;
+    }
+  }
+  FeedDecoded({out, used});
+  if (ascii85Ended_) FlushGroup();
+}
+
+// A short last group stands for fewer bytes, padded with the highest digit.
+void PdfStreamDecoder::FlushGroup() {
+  if (groupLength_ < 2) {
+    groupLength_ = 0;
+    return;
+  }
+  const int bytes = groupLength_ - 1;
+  for (int i = groupLength_; i < 5; ++i) group_ = group_ * 85 + 84;
+  std::uint8_t out[4];
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(group_ >> (8 * (3 - i)));
+  group_ = 0;
+  groupLength_ = 0;
+  FeedDecoded({out, static_cast<std::size_t>(bytes)});
+}
+
+void PdfStreamDecoder::End() {
+  if (ascii85_) FlushGroup();
+}
+
+void PdfStreamDecoder::FeedDecoded(std::span<const std::uint8_t> bytes) {
   if (Stopped() || bytes.empty()) return;
   if (mode_ == Mode::kRaw) {
     input_ += bytes.size();

@@ -1,6 +1,7 @@
 #pragma once
 // The data of one stream as it arrives, decoded into memory under a cap:
-// inflated (zlib header) or kept as it is.
+// inflated (zlib header) or kept as it is, either after an ASCII base-85
+// layer when there is one.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,14 @@ class PdfStreamDecoder {
     kCapped,  // the output reached its cap
   };
 
-  explicit PdfStreamDecoder(Mode mode);
+  explicit PdfStreamDecoder(Mode mode, bool ascii85 = false);
   ~PdfStreamDecoder();
   PdfStreamDecoder(const PdfStreamDecoder &) = delete;
   PdfStreamDecoder &operator=(const PdfStreamDecoder &) = delete;
 
   void Feed(std::span<const std::uint8_t> bytes);
+  // The end of the data: a last short base-85 group goes out.
+  void End();
   Status status() const { return status_; }
   // True once more bytes make no difference.
   bool Stopped() const { return status_ != Status::kRunning; }
@@ -43,6 +46,9 @@ class PdfStreamDecoder {
 
  private:
   static std::size_t Cap(std::uint64_t input);
+  void FeedDecoded(std::span<const std::uint8_t> bytes);
+  void FeedAscii85(std::span<const std::uint8_t> bytes);
+  void FlushGroup();
 
   struct Zlib;
   Mode mode_;
@@ -50,6 +56,10 @@ class PdfStreamDecoder {
   Status status_ = Status::kRunning;
   std::string output_;
   std::uint64_t input_ = 0;
+  bool ascii85_ = false;
+  bool ascii85Ended_ = false;
+  std::uint32_t group_ = 0;
+  int groupLength_ = 0;
 };
 
 }  // namespace orlamo::documents
