@@ -68,7 +68,10 @@ class ContentTextReader {
     } else if (op == "Tf") {
       if (operands_.size() >= 2 && operands_[operands_.size() - 2].kind == PdfValue::Kind::kName) {
         ops_.Font(operands_[operands_.size() - 2].text);
+        fontSize_ = std::fabs(Number(0));
       }
+    } else if (op == "Tc") {
+      charSpacing_ = Number(0);
     } else if (op == "Td" || op == "TD") {
       if (op == "TD") leading_ = -Number(0);
       MoveLine(Number(1), Number(0));
@@ -81,6 +84,7 @@ class ContentTextReader {
     } else if (op == "Tj") {
       if (const PdfValue *text = Last(PdfValue::Kind::kString)) Show(text->text);
     } else if (op == "'" || op == "\"") {
+      if (op == "\"" && operands_.size() >= 3) charSpacing_ = Number(1);
       NextLine();
       if (const PdfValue *text = Last(PdfValue::Kind::kString)) Show(text->text);
     } else if (op == "TJ") {
@@ -109,6 +113,8 @@ class ContentTextReader {
     breakPending_ = true;
   }
 
+  bool Spaced() const { return fontSize_ > 0 && charSpacing_ * 1000 >= kCharSpacingSpaceThreshold * fontSize_; }
+
   // Where the baseline of the next glyph lies on the page.
   double BaselineY() const { return Multiply(textMatrix_, ctm_)[5]; }
 
@@ -123,7 +129,7 @@ class ContentTextReader {
   void Show(const std::string &bytes) {
     if (bytes.empty()) return;
     StartShowing();
-    ops_.Show(bytes);
+    ops_.Show(bytes, Spaced());
   }
 
   void ShowArray(const PdfValue &array) {
@@ -131,8 +137,10 @@ class ContentTextReader {
     for (const PdfValue &item : array.items) {
       if (item.kind == PdfValue::Kind::kString && !item.text.empty()) {
         if (!started) StartShowing();
+        // The spacing after the last character of the string before is a gap too.
+        if (started && Spaced()) ops_.Space();
         started = true;
-        ops_.Show(item.text);
+        ops_.Show(item.text, Spaced());
       } else if (item.kind == PdfValue::Kind::kNumber && item.number < -kKernSpaceThreshold && started) {
         ops_.Space();
       }
@@ -146,6 +154,8 @@ class ContentTextReader {
   Matrix textMatrix_ = kIdentity;
   Matrix lineMatrix_ = kIdentity;
   double leading_ = 0;
+  double fontSize_ = 0;
+  double charSpacing_ = 0;
   double lineY_ = 0;
   bool shown_ = false;
   bool breakPending_ = false;

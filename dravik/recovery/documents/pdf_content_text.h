@@ -14,6 +14,11 @@ namespace orlamo::documents {
 // adjustment (justified lines, pdfTeX) use at least about a space.
 inline constexpr double kKernSpaceThreshold = 250;
 
+// Character spacing (Tc) of at least this many thousandths of the font size
+// sets each character a space apart: some producers set a word space that
+// way, inside a string of the letters on either side of it.
+inline constexpr double kCharSpacingSpaceThreshold = 200;
+
 // Appends the text operations of `content` (inflated) to `ops`.
 void ReadContentText(std::string_view content, TextOps &ops);
 

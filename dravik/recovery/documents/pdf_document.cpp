@@ -195,7 +195,7 @@ const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
   return fonts_.emplace(number, std::move(font)).first->second.get();
 }
 
-void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &line) {
+void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced) {
   std::string text;
   if (font == nullptr) {
     // A font never found: two-byte glyph codes show as zero bytes; those are
@@ -207,6 +207,7 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
     const SimpleEncoding encoding = BaseEncoding("");
     for (char c : bytes) {
       if (const char32_t code = encoding[static_cast<unsigned char>(c)]) AppendUtf8(text, code);
+      if (spaced) text.push_back(' ');
     }
   } else if (font->composite) {
     if (font->map.Empty()) {
@@ -219,6 +220,7 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
       for (std::size_t i = 0; i < length; ++i) code = (code << 8) | static_cast<unsigned char>(bytes[pos + i]);
       if (const std::string *mapped = font->map.Find(code, length)) {
         text += *mapped;
+        if (spaced) text.push_back(' ');
       } else {
         glyphsUnmapped_ = true;
       }
@@ -232,8 +234,11 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
       } else if (font->encoding[code] != 0) {
         AppendUtf8(text, font->encoding[code]);
       }
+      if (spaced) text.push_back(' ');
     }
   }
+  // Character spacing sets characters apart, not the string from what follows.
+  if (spaced && !text.empty() && text.back() == ' ') text.pop_back();
   // A line without breaks is cut later; what is past its cut need not be kept.
   if (line.size() < 4 * kMaxPdfLineBytes) AppendExpanded(line, text);
 }
@@ -274,7 +279,10 @@ void PdfDocument::Flush() {
         break;
       }
       case TextOpKind::kShow:
-        Decode(font, op.bytes, line);
+        Decode(font, op.bytes, line, false);
+        break;
+      case TextOpKind::kSpacedShow:
+        Decode(font, op.bytes, line, true);
         break;
       case TextOpKind::kSpace:
         if (!line.empty() && line.back() != ' ') line.push_back(' ');

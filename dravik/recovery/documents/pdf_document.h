@@ -48,7 +48,7 @@ class PdfDocument {
   FontNames FontsOf(const PdfValue &resources);
   void IndexPages(std::unordered_map<std::uint32_t, FontNames> &byContent, FontNames &anyPage);
   const Font *FontFor(std::uint32_t number);
-  void Decode(const Font *font, std::string_view bytes, std::string &line);
+  void Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced);
 
   LineOut lineOut_;
   std::unordered_map<std::uint32_t, std::string> objects_;

@@ -285,7 +285,13 @@ std::optional<std::size_t> PdfScanner::Between(std::string_view data, std::uint6
                                                              obj > kLookBehind ? kLookBehind : obj));
   const std::optional<ObjectHeader> parsed = ParseHeader(before);
   Pass(data, obj + 3);
-  if (!parsed) return obj + 3;
+  if (!parsed) {
+    if (doc_ && before.ends_with("end")) {
+      doc_->lastSyntax = base + obj + 3;
+      Claim(doc_->lastSyntax - 6, doc_->lastSyntax, kMaxClaimedGap);
+    }
+    return obj + 3;
+  }
   objectNumber_ = parsed->number;
   objectStart_ = base + obj - parsed->length;
   if (afterHole) StartDocument(objectStart_, true);

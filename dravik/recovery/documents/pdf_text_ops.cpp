@@ -23,9 +23,9 @@ void TextOps::Font(std::string_view name) {
   bytes_ += name;
 }
 
-void TextOps::Show(std::string_view bytes) {
+void TextOps::Show(std::string_view bytes, bool spaced) {
   if (bytes.empty()) return;
-  bytes_.push_back(static_cast<char>(TextOpKind::kShow));
+  bytes_.push_back(static_cast<char>(spaced ? TextOpKind::kSpacedShow : TextOpKind::kShow));
   PutLength(bytes.size());
   bytes_ += bytes;
 }
@@ -43,7 +43,7 @@ bool TextOps::Next(std::size_t &pos, TextOp &op) const {
     for (int shift = 0; shift < 32 && pos < bytes_.size(); shift += 8, ++pos) {
       op.object |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos])) << shift;
     }
-  } else if (op.kind == TextOpKind::kFont || op.kind == TextOpKind::kShow) {
+  } else if (op.kind == TextOpKind::kFont || op.kind == TextOpKind::kShow || op.kind == TextOpKind::kSpacedShow) {
     std::size_t length = 0;
     for (int shift = 0; pos < bytes_.size(); shift += 7) {
       const auto byte = static_cast<unsigned char>(bytes_[pos++]);

@@ -14,6 +14,7 @@ enum class TextOpKind : char {
   kContent = 'C',  // a content stream starts; its object number
   kFont = 'F',     // a font chosen by its resource name
   kShow = 'S',     // the bytes of a string shown in that font
+  kSpacedShow = 's',  // the same, its characters set a space apart
   kSpace = ' ',    // a gap as wide as a space
   kLine = 'N',     // the text went on at a new line
 };
@@ -28,7 +29,7 @@ class TextOps {
  public:
   void Content(std::uint32_t object);
   void Font(std::string_view name);
-  void Show(std::string_view bytes);
+  void Show(std::string_view bytes, bool spaced = false);
   void Space();
   void Line();
 
