@@ -16,11 +16,22 @@ constexpr std::size_t kMaxObjectBytes = 256 * 1024;
 constexpr std::size_t kMaxAllObjectBytes = 8u << 20;
 constexpr std::size_t kMaxAllCmapBytes = 8u << 20;
 constexpr std::size_t kMaxForms = 4096;
+constexpr std::size_t kMaxFormResourceWeight = 1 << 20;
+// All the ToUnicode maps of one decoding together.
+constexpr std::size_t kMaxMapEntries = 1 << 20;
 constexpr std::size_t kMaxObjectsInStream = 100000;
 constexpr int kMaxResolveDepth = 16;
 constexpr int kMaxParents = 16;
 
 const PdfValue kNull;
+const ToUnicodeMap kNoMap;
+
+// About how many values and bytes a value holds, to bound what is kept.
+std::size_t Weight(const PdfValue &value) {
+  std::size_t weight = 1 + value.text.size();
+  for (const PdfValue &item : value.items) weight += Weight(item);
+  return weight;
+}
 
 std::int64_t IntegerOf(const PdfValue *value) {
   if (value == nullptr || value->kind != PdfValue::Kind::kNumber || !value->integer) return -1;
@@ -46,7 +57,8 @@ void AppendExpanded(std::string &line, std::string_view text) {
 struct PdfDocument::Font {
   bool composite = false;
   SimpleEncoding encoding{};
-  ToUnicodeMap map;
+  std::shared_ptr<const ToUnicodeMap> shared;
+  const ToUnicodeMap &map() const { return shared ? *shared : kNoMap; }
 };
 
 PdfDocument::PdfDocument(LineOut lineOut) : lineOut_(std::move(lineOut)) {}
@@ -75,7 +87,11 @@ void PdfDocument::AddStream(std::uint32_t number, const PdfValue &dictionary, st
     return;
   }
   if (const PdfValue *resources = dictionary.Find("Resources"); resources != nullptr && formResources_.size() < kMaxForms) {
-    formResources_[number] = *resources;
+    const std::size_t weight = Weight(*resources);
+    if (formResourceWeight_ + weight <= kMaxFormResourceWeight) {
+      formResourceWeight_ += weight;
+      formResources_[number] = *resources;
+    }
   }
   const std::size_t before = ops_.Size();
   ops_.Content(number);
@@ -179,7 +195,7 @@ const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
   const PdfValue *subtype = dict.Find("Subtype");
   font->composite = subtype != nullptr && subtype->IsName("Type0");
   if (const PdfValue *map = dict.Find("ToUnicode"); map != nullptr && map->kind == PdfValue::Kind::kRef) {
-    if (auto cmap = cmaps_.find(map->object); cmap != cmaps_.end()) font->map = ToUnicodeMap::Parse(cmap->second);
+    font->shared = MapFor(map->object);
   }
   font->encoding = BaseEncoding("");
   if (const PdfValue *encodingRef = dict.Find("Encoding"); encodingRef != nullptr) {
@@ -193,6 +209,21 @@ const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
     }
   }
   return fonts_.emplace(number, std::move(font)).first->second.get();
+}
+
+// Fonts may share one map; each is read once, and all of them together
+// hold a bounded number of entries.
+std::shared_ptr<const ToUnicodeMap> PdfDocument::MapFor(std::uint32_t cmap) {
+  if (auto found = maps_.find(cmap); found != maps_.end()) return found->second;
+  std::shared_ptr<const ToUnicodeMap> map;
+  if (auto text = cmaps_.find(cmap); text != cmaps_.end() && mapEntriesLeft_ > 0) {
+    auto parsed = std::make_shared<ToUnicodeMap>(
+        ToUnicodeMap::Parse(text->second, std::min(mapEntriesLeft_, kMaxToUnicodeEntries)));
+    mapEntriesLeft_ -= std::min(mapEntriesLeft_, parsed->Size());
+    map = std::move(parsed);
+  }
+  maps_.emplace(cmap, map);
+  return map;
 }
 
 void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced) {
@@ -210,15 +241,15 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
       if (spaced) text.push_back(' ');
     }
   } else if (font->composite) {
-    if (font->map.Empty()) {
+    if (font->map().Empty()) {
       glyphsUnmapped_ = true;
       return;
     }
     for (std::size_t pos = 0; pos < bytes.size();) {
-      const std::size_t length = std::min(font->map.CodeLength(bytes.substr(pos), 2), bytes.size() - pos);
+      const std::size_t length = std::min(font->map().CodeLength(bytes.substr(pos), 2), bytes.size() - pos);
       std::uint32_t code = 0;
       for (std::size_t i = 0; i < length; ++i) code = (code << 8) | static_cast<unsigned char>(bytes[pos + i]);
-      if (const std::string *mapped = font->map.Find(code, length)) {
+      if (const std::string *mapped = font->map().Find(code, length)) {
         text += *mapped;
         if (spaced) text.push_back(' ');
       } else {
@@ -229,7 +260,7 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
   } else {
     for (char c : bytes) {
       const auto code = static_cast<unsigned char>(c);
-      if (const std::string *mapped = font->map.Find(code, 1)) {
+      if (const std::string *mapped = font->map().Find(code, 1)) {
         text += *mapped;
       } else if (font->encoding[code] != 0) {
         AppendUtf8(text, font->encoding[code]);
@@ -245,6 +276,7 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
 
 void PdfDocument::Flush() {
   if (ops_.Empty()) return;
+  mapEntriesLeft_ = kMaxMapEntries;
   std::unordered_map<std::uint32_t, FontNames> byContent;
   FontNames anyPage;
   IndexPages(byContent, anyPage);
@@ -296,6 +328,7 @@ void PdfDocument::Flush() {
   ops_.Clear();
   parsed_.clear();
   fonts_.clear();
+  maps_.clear();
 }
 
 }  // namespace orlamo::documents

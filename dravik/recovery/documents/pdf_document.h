@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dravik/recovery/documents/pdf_text_ops.h"
+#include "dravik/recovery/documents/pdf_to_unicode.h"
 #include "dravik/recovery/documents/pdf_value.h"
 
 namespace orlamo::documents {
@@ -48,6 +49,7 @@ class PdfDocument {
   FontNames FontsOf(const PdfValue &resources);
   void IndexPages(std::unordered_map<std::uint32_t, FontNames> &byContent, FontNames &anyPage);
   const Font *FontFor(std::uint32_t number);
+  std::shared_ptr<const ToUnicodeMap> MapFor(std::uint32_t cmap);
   void Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced);
 
   LineOut lineOut_;
@@ -62,6 +64,9 @@ class PdfDocument {
   // Held only while decoding.
   std::unordered_map<std::uint32_t, PdfValue> parsed_;
   std::unordered_map<std::uint32_t, std::unique_ptr<Font>> fonts_;
+  std::unordered_map<std::uint32_t, std::shared_ptr<const ToUnicodeMap>> maps_;
+  std::size_t mapEntriesLeft_ = 0;
+  std::size_t formResourceWeight_ = 0;
 };
 
 }  // namespace orlamo::documents

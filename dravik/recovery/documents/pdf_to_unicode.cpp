@@ -9,7 +9,6 @@
 namespace orlamo::documents {
 namespace {
 
-constexpr std::size_t kMaxEntries = 1 << 18;
 constexpr std::uint32_t kMaxRangeSpan = 1 << 16;
 constexpr std::size_t kMaxCodeBytes = 4;
 
@@ -57,7 +56,7 @@ std::string Utf16BeToUtf8(std::string_view bytes) {
 }
 
 void ToUnicodeMap::Add(std::uint32_t code, std::size_t length, std::string text) {
-  if (map_.size() >= kMaxEntries) return;
+  if (map_.size() >= maxEntries_) return;
   map_[Key(code, length)] = std::move(text);
 }
 
@@ -67,7 +66,7 @@ void ToUnicodeMap::AddRange(std::string_view low, std::string_view high, std::st
   if (to < from || to - from >= kMaxRangeSpan || first.size() < 2) return;
   // The last UTF-16 unit counts up along the range.
   std::string dest(first);
-  for (std::uint32_t code = from;; ++code) {
+  for (std::uint32_t code = from; map_.size() < maxEntries_; ++code) {
     Add(code, low.size(), Utf16BeToUtf8(dest));
     if (code == to) break;
     const std::size_t last = dest.size() - 1;
@@ -77,8 +76,9 @@ void ToUnicodeMap::AddRange(std::string_view low, std::string_view high, std::st
   }
 }
 
-ToUnicodeMap ToUnicodeMap::Parse(std::string_view cmap) {
+ToUnicodeMap ToUnicodeMap::Parse(std::string_view cmap, std::size_t maxEntries) {
   ToUnicodeMap result;
+  result.maxEntries_ = maxEntries;
   PdfLexer lexer(cmap);
   enum class Section { kNone, kSpace, kChar, kRange } section = Section::kNone;
   std::vector<PdfValue> args;
