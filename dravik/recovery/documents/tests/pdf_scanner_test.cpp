@@ -373,6 +373,24 @@ TEST(PdfScannerTest, StreamCutByAHoleGivesItsFirstText) {
   EXPECT_EQ(sink.documents[0].summary.state, DocumentState::kPartial);
 }
 
+// Bytes of the deflate data overwritten in place: the stream ends where its
+// length says, and what inflated before the damage is read.
+TEST(PdfScannerTest, DamagedDeflateDataGivesItsFirstText) {
+  std::string content;
+  for (int i = 0; i < 2000; ++i) content += "BT 0 -" + std::to_string(i * 14) + " Td (line " + std::to_string(i) + ") Tj ET\n";
+  Bytes bytes = PdfBuilder().Stream(4, content).Stream(5, "BT (next stream) Tj ET").Finish();
+  const std::size_t dataAt = Find(bytes, "stream\n") + 7;
+  const std::size_t damageAt = dataAt + (Find(bytes, "endstream") - dataAt) / 2;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(damageAt), 64, std::uint8_t{0xFF});
+  const RecordingSink sink = Scan(bytes);
+  ASSERT_EQ(sink.documents.size(), 1u);
+  const Lines &lines = sink.documents[0].lines;
+  ASSERT_GT(lines.size(), 100u);
+  EXPECT_EQ(lines.front(), "line 0");
+  EXPECT_EQ(lines.back(), "next stream");
+  EXPECT_EQ(sink.documents[0].summary.state, DocumentState::kPartial);
+}
+
 // Random bytes with PDF syntax strewn in: no crash, and every event keeps
 // the sink's rules (checked as they come).
 TEST(PdfScannerTest, RandomBytesAreHarmless) {
