@@ -78,7 +78,8 @@ std::optional<ObjectHeader> ParseHeader(std::string_view before) {
       !IsPdfDelimiter(static_cast<unsigned char>(before[pos - 1]))) {
     return std::nullopt;
   }
-  const std::uint64_t number = std::stoull(std::string(before.substr(pos, numberEnd - pos)));
+  std::uint64_t number = 0;
+  for (std::size_t i = pos; i < numberEnd; ++i) number = number * 10 + static_cast<std::uint64_t>(before[i] - '0');
   if (number > 0xFFFFFFFFu) return std::nullopt;
   return ObjectHeader{static_cast<std::uint32_t>(number), before.size() - pos};
 }
