@@ -104,6 +104,9 @@ class PdfScanner final : public DocumentScanner {
   enum class State { kIdle, kAfterHole, kBetween, kObject, kStreamStart, kStreamData };
 
   struct Open {
+    // Told to the sink at the first object or %%EOF: a "%PDF-" in the text
+    // of a page about PDF files starts nothing.
+    bool told = false;
     DocumentId id = 0;
     std::uint64_t start = 0;
     std::unique_ptr<PdfDocument> pdf;
@@ -124,6 +127,7 @@ class PdfScanner final : public DocumentScanner {
 
   std::size_t Pass(std::string_view data, std::size_t count);
   void StartDocument(std::uint64_t offset, bool broken);
+  void Tell();
   void EndDocument(std::uint64_t breakAt);
   void BeginStream();
   void FeedStream(std::string_view data);
@@ -243,7 +247,6 @@ std::optional<std::size_t> PdfScanner::Idle(std::string_view data, std::uint64_t
   const std::size_t at = Find(data, kHeader, 1, data.size());
   if (at != std::string_view::npos) {
     StartDocument(base + at, false);
-    Claim(base + at, base + at + kHeader.size(), 0);
     tail_.clear();
     state_ = State::kBetween;
     return at + kHeader.size();
@@ -273,6 +276,7 @@ std::optional<std::size_t> PdfScanner::Between(std::string_view data, std::uint6
     return Pass(data, header);
   }
   if (eof != std::string_view::npos) {
+    Tell();
     doc_->sawEof = true;
     doc_->eofEnd = doc_->lastSyntax = base + eof + kEof.size();
     Claim(base + eof, doc_->eofEnd, kMaxCrossReferenceGap);
@@ -296,6 +300,7 @@ std::optional<std::size_t> PdfScanner::Between(std::string_view data, std::uint6
   objectNumber_ = parsed->number;
   objectStart_ = base + obj - parsed->length;
   if (afterHole) StartDocument(objectStart_, true);
+  Tell();
   body_.clear();
   state_ = State::kObject;
   return obj + 3;
@@ -459,20 +464,28 @@ std::optional<std::size_t> PdfScanner::StreamData(std::string_view data, std::ui
 
 void PdfScanner::StartDocument(std::uint64_t offset, bool broken) {
   Open open;
-  open.id = sink_.DocumentStarted(offset, DocumentKind::kPdf);
   open.start = offset;
   open.broken = broken;
   open.lastSyntax = open.claimedTo = offset;
-  const DocumentId id = open.id;
-  DocumentSink &sink = sink_;
-  open.pdf = std::make_unique<PdfDocument>([&sink, id](std::string_view line) { sink.DocumentLine(id, line); });
+  open.pdf = std::make_unique<PdfDocument>([this](std::string_view line) { sink_.DocumentLine(doc_->id, line); });
   doc_ = std::move(open);
+}
+
+void PdfScanner::Tell() {
+  if (doc_->told) return;
+  doc_->told = true;
+  doc_->id = sink_.DocumentStarted(doc_->start, DocumentKind::kPdf);
+  Claim(doc_->start, doc_->start + (doc_->broken ? 0 : kHeader.size()), 0);
 }
 
 // The document ends; `breakAt` is where its bytes stop when it did not end
 // at its %%EOF.
 void PdfScanner::EndDocument(std::uint64_t breakAt) {
   if (!doc_) return;
+  if (!doc_->told) {
+    doc_.reset();
+    return;
+  }
   if (state_ == State::kObject || state_ == State::kStreamStart || state_ == State::kStreamData) {
     if (state_ == State::kStreamData) EndStream(false);
     doc_->broken = true;
@@ -494,7 +507,7 @@ void PdfScanner::EndDocument(std::uint64_t breakAt) {
 }
 
 void PdfScanner::Claim(std::uint64_t from, std::uint64_t to, std::uint64_t joinGap) {
-  if (!doc_ || to <= from) return;
+  if (!doc_ || !doc_->told || to <= from) return;
   if (from >= doc_->claimedTo && from - doc_->claimedTo <= joinGap) from = doc_->claimedTo;
   from = std::max(from, doc_->claimedTo);
   if (to <= from) return;

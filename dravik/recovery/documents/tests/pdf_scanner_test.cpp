@@ -342,6 +342,19 @@ TEST(PdfScannerTest, WhereDocumentsEnd) {
   EXPECT_EQ(sink.documents[1].summary.state, DocumentState::kComplete);
 }
 
+// "%PDF-" in a text about PDF files, with no object after it, is no document.
+TEST(PdfScannerTest, HeaderWithoutObjectsIsNoDocument) {
+  Bytes bytes = ToBytes("A file starts with %PDF-1.7 and then its objects.\n");
+  bytes.insert(bytes.end(), (1u << 20) + 10, 'x');
+  const Bytes real = PdfBuilder().Stream(4, "BT (real) Tj ET").Finish();
+  bytes.insert(bytes.end(), real.begin(), real.end());
+  const RecordingSink sink = Scan(bytes, 4096);
+  ASSERT_EQ(sink.documents.size(), 1u) << Describe(sink);
+  EXPECT_EQ(sink.documents[0].lines, (Lines{"real"}));
+  ASSERT_FALSE(sink.claims.empty());
+  EXPECT_EQ(sink.claims.front().first, sink.documents[0].offset);
+}
+
 // No %%EOF, and no syntax for over a MiB: the document ends after its last
 // object, and the object beyond is not its.
 TEST(PdfScannerTest, LongStretchWithoutSyntaxEndsTheDocument) {
