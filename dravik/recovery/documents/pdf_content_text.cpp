@@ -65,18 +65,25 @@ class ContentTextReader {
   void Operator(const std::string &op, PdfLexer &lexer) {
     if (op == "BT") {
       textMatrix_ = lineMatrix_ = kIdentity;
+      positioned_ = true;
     } else if (op == "Tf") {
       if (operands_.size() >= 2 && operands_[operands_.size() - 2].kind == PdfValue::Kind::kName) {
         ops_.Font(operands_[operands_.size() - 2].text);
         fontSize_ = std::fabs(Number(0));
+        geometry_.fontSize = static_cast<float>(Number(0));
       }
     } else if (op == "Tc") {
       charSpacing_ = Number(0);
+    } else if (op == "Tw") {
+      geometry_.wordSpacing = static_cast<float>(Number(0));
+    } else if (op == "Tz") {
+      geometry_.horizontalScale = static_cast<float>(Number(0) / 100);
     } else if (op == "Td" || op == "TD") {
       if (op == "TD") leading_ = -Number(0);
       MoveLine(Number(1), Number(0));
     } else if (op == "Tm") {
       textMatrix_ = lineMatrix_ = MatrixOperands();
+      positioned_ = true;
     } else if (op == "T*") {
       NextLine();
     } else if (op == "TL") {
@@ -84,7 +91,10 @@ class ContentTextReader {
     } else if (op == "Tj") {
       if (const PdfValue *text = Last(PdfValue::Kind::kString)) Show(text->text);
     } else if (op == "'" || op == "\"") {
-      if (op == "\"" && operands_.size() >= 3) charSpacing_ = Number(1);
+      if (op == "\"" && operands_.size() >= 3) {
+        charSpacing_ = Number(1);
+        geometry_.wordSpacing = static_cast<float>(Number(2));
+      }
       NextLine();
       if (const PdfValue *text = Last(PdfValue::Kind::kString)) Show(text->text);
     } else if (op == "TJ") {
@@ -106,6 +116,7 @@ class ContentTextReader {
   void MoveLine(double tx, double ty) {
     lineMatrix_ = Multiply({1, 0, 0, 1, tx, ty}, lineMatrix_);
     textMatrix_ = lineMatrix_;
+    positioned_ = true;
   }
 
   void NextLine() {
@@ -124,6 +135,16 @@ class ContentTextReader {
     breakPending_ = false;
     shown_ = true;
     lineY_ = y;
+    // Where strings start and how wide they are set, so that a gap between
+    // two of them on one line can be told from their widths at the end.
+    const Matrix device = Multiply(textMatrix_, ctm_);
+    TextGeometry geometry = geometry_;
+    geometry.charSpacing = static_cast<float>(charSpacing_);
+    geometry.scale = static_cast<float>(device[0]);
+    if (!(geometry == lastGeometry_)) ops_.Geometry(geometry);
+    lastGeometry_ = geometry;
+    if (positioned_) ops_.At(static_cast<float>(device[4]));
+    positioned_ = false;
   }
 
   void Show(const std::string &bytes) {
@@ -132,17 +153,27 @@ class ContentTextReader {
     ops_.Show(bytes, Spaced());
   }
 
+  // Between two strings of an array the blank is the character spacing
+  // after the first, less the adjustments between them (in thousandths of
+  // the font size). Wider than the kern threshold, or, where the spacing
+  // already sets characters apart, as wide as that spacing: a space.
   void ShowArray(const PdfValue &array) {
     bool started = false;
+    double adjustment = 0;
     for (const PdfValue &item : array.items) {
       if (item.kind == PdfValue::Kind::kString && !item.text.empty()) {
         if (!started) StartShowing();
-        // The spacing after the last character of the string before is a gap too.
-        if (started && Spaced()) ops_.Space();
+        const double spacing = fontSize_ > 0 ? charSpacing_ * 1000 / fontSize_ : 0;
+        const double blank = spacing - adjustment;
+        if (started && (blank > kKernSpaceThreshold || (Spaced() && blank >= kCharSpacingSpaceThreshold))) {
+          ops_.Space();
+        }
         started = true;
+        adjustment = 0;
         ops_.Show(item.text, Spaced());
-      } else if (item.kind == PdfValue::Kind::kNumber && item.number < -kKernSpaceThreshold && started) {
-        ops_.Space();
+      } else if (item.kind == PdfValue::Kind::kNumber && started) {
+        adjustment += item.number;
+        ops_.Kern(static_cast<float>(item.number));
       }
     }
   }
@@ -156,6 +187,9 @@ class ContentTextReader {
   double leading_ = 0;
   double fontSize_ = 0;
   double charSpacing_ = 0;
+  TextGeometry geometry_;
+  TextGeometry lastGeometry_{0, 0, 0, 0, 0};
+  bool positioned_ = true;
   double lineY_ = 0;
   bool shown_ = false;
   bool breakPending_ = false;

@@ -1,6 +1,7 @@
 #include "dravik/recovery/documents/pdf_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -17,8 +18,13 @@ constexpr std::size_t kMaxAllObjectBytes = 8u << 20;
 constexpr std::size_t kMaxAllCmapBytes = 8u << 20;
 constexpr std::size_t kMaxForms = 4096;
 constexpr std::size_t kMaxFormResourceWeight = 1 << 20;
-// All the ToUnicode maps of one decoding together.
+// All the ToUnicode maps of one decoding together; and all the widths.
 constexpr std::size_t kMaxMapEntries = 1 << 20;
+constexpr std::size_t kMaxWidthEntries = 1 << 20;
+// A blank between two strings on one line wider than this, in thousandths of
+// the font size, is a word space. Spaces are 200 to 333 thousandths wide;
+// positioning within a word stays under 100.
+constexpr double kGapSpaceThreshold = 150;
 constexpr std::size_t kMaxObjectsInStream = 100000;
 constexpr int kMaxResolveDepth = 16;
 constexpr int kMaxParents = 16;
@@ -56,6 +62,15 @@ void AppendExpanded(std::string &line, std::string_view text) {
 
 struct PdfDocument::Font {
   bool composite = false;
+  // In thousandths of text space, by code (simple) or CID (composite with
+  // Identity encoding); no widths: how far strings reach is unknown.
+  bool hasWidths = false;
+  double defaultWidth = 0;
+  std::unordered_map<std::uint32_t, double> widths;
+  double Width(std::uint32_t code) const {
+    const auto found = widths.find(code);
+    return found == widths.end() ? defaultWidth : found->second;
+  }
   SimpleEncoding encoding{};
   std::shared_ptr<const ToUnicodeMap> shared;
   const ToUnicodeMap &map() const { return shared ? *shared : kNoMap; }
@@ -208,7 +223,58 @@ const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
       if (const PdfValue *differences = encoding.Find("Differences")) ApplyDifferences(Resolve(*differences), font->encoding);
     }
   }
+  ReadWidths(dict, *font);
   return fonts_.emplace(number, std::move(font)).first->second.get();
+}
+
+void PdfDocument::ReadWidths(const PdfValue &dict, Font &font) {
+  auto put = [&](std::int64_t code, const PdfValue &width) {
+    if (widthEntriesLeft_ == 0 || code < 0 || code > 0xFFFF || width.kind != PdfValue::Kind::kNumber) return;
+    --widthEntriesLeft_;
+    font.widths[static_cast<std::uint32_t>(code)] = width.number;
+  };
+  if (!font.composite) {
+    const PdfValue *widths = dict.Find("Widths");
+    const std::int64_t first = IntegerOf(dict.Find("FirstChar"));
+    if (widths == nullptr || first < 0) return;
+    const PdfValue &list = Resolve(*widths);
+    for (std::size_t i = 0; i < list.items.size() && i < 256; ++i) put(first + static_cast<std::int64_t>(i), Resolve(list.items[i]));
+    font.hasWidths = !font.widths.empty();
+    return;
+  }
+  // CIDs are the codes only under an Identity encoding.
+  const PdfValue *encoding = dict.Find("Encoding");
+  if (encoding == nullptr || !(encoding->IsName("Identity-H") || encoding->IsName("Identity-V"))) return;
+  const PdfValue *descendants = dict.Find("DescendantFonts");
+  if (descendants == nullptr) return;
+  const PdfValue &list = Resolve(*descendants);
+  if (list.kind != PdfValue::Kind::kArray || list.items.empty()) return;
+  const PdfValue &cidFont = Resolve(list.items[0]);
+  font.defaultWidth = 1000;
+  if (const PdfValue *dw = cidFont.Find("DW"); dw != nullptr && dw->kind == PdfValue::Kind::kNumber) {
+    font.defaultWidth = dw->number;
+  }
+  font.hasWidths = true;
+  const PdfValue *w = cidFont.Find("W");
+  if (w == nullptr) return;
+  const std::vector<PdfValue> &items = Resolve(*w).items;
+  // Runs of `first [w1 w2 ...]` and `first last w`.
+  for (std::size_t i = 0; i + 1 < items.size();) {
+    const std::int64_t first = IntegerOf(&items[i]);
+    const PdfValue &next = Resolve(items[i + 1]);
+    if (next.kind == PdfValue::Kind::kArray) {
+      for (std::size_t k = 0; k < next.items.size(); ++k) put(first + static_cast<std::int64_t>(k), next.items[k]);
+      i += 2;
+    } else if (i + 2 < items.size()) {
+      const std::int64_t last = IntegerOf(&next);
+      for (std::int64_t code = first; first >= 0 && code <= last && code <= 0xFFFF && widthEntriesLeft_ > 0; ++code) {
+        put(code, items[i + 2]);
+      }
+      i += 3;
+    } else {
+      break;
+    }
+  }
 }
 
 // Fonts may share one map; each is read once, and all of them together
@@ -226,35 +292,40 @@ std::shared_ptr<const ToUnicodeMap> PdfDocument::MapFor(std::uint32_t cmap) {
   return map;
 }
 
-void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced) {
+std::optional<double> PdfDocument::Decode(const Font *font, std::string_view bytes, const TextGeometry &geometry,
+                                          bool spaced, std::string &line) {
   std::string text;
+  double glyphs = 0;   // thousandths of text space
+  double spacing = 0;  // text space
+  auto character = [&](std::uint32_t code, std::size_t length) {
+    if (font != nullptr) glyphs += font->Width(code);
+    spacing += geometry.charSpacing + (length == 1 && code == 0x20 ? geometry.wordSpacing : 0);
+    if (spaced) text.push_back(' ');
+  };
   if (font == nullptr) {
     // A font never found: two-byte glyph codes show as zero bytes; those are
     // left out rather than read as characters.
     if (bytes.find('\0') != std::string_view::npos) {
       glyphsUnmapped_ = true;
-      return;
+      return std::nullopt;
     }
     const SimpleEncoding encoding = BaseEncoding("");
     for (char c : bytes) {
       if (const char32_t code = encoding[static_cast<unsigned char>(c)]) AppendUtf8(text, code);
-      if (spaced) text.push_back(' ');
+      character(static_cast<unsigned char>(c), 1);
     }
   } else if (font->composite) {
-    if (font->map().Empty()) {
-      glyphsUnmapped_ = true;
-      return;
-    }
+    if (font->map().Empty()) glyphsUnmapped_ = true;
     for (std::size_t pos = 0; pos < bytes.size();) {
       const std::size_t length = std::min(font->map().CodeLength(bytes.substr(pos), 2), bytes.size() - pos);
       std::uint32_t code = 0;
       for (std::size_t i = 0; i < length; ++i) code = (code << 8) | static_cast<unsigned char>(bytes[pos + i]);
       if (const std::string *mapped = font->map().Find(code, length)) {
         text += *mapped;
-        if (spaced) text.push_back(' ');
       } else {
         glyphsUnmapped_ = true;
       }
+      character(code, length);
       pos += length;
     }
   } else {
@@ -265,28 +336,38 @@ void PdfDocument::Decode(const Font *font, std::string_view bytes, std::string &
       } else if (font->encoding[code] != 0) {
         AppendUtf8(text, font->encoding[code]);
       }
-      if (spaced) text.push_back(' ');
+      character(code, 1);
     }
   }
   // Character spacing sets characters apart, not the string from what follows.
   if (spaced && !text.empty() && text.back() == ' ') text.pop_back();
   // A line without breaks is cut later; what is past its cut need not be kept.
   if (line.size() < 4 * kMaxPdfLineBytes) AppendExpanded(line, text);
+  if (font == nullptr || !font->hasWidths) return std::nullopt;
+  return (glyphs / 1000 * geometry.fontSize + spacing) * geometry.horizontalScale;
 }
 
 void PdfDocument::Flush() {
   if (ops_.Empty()) return;
   mapEntriesLeft_ = kMaxMapEntries;
+  widthEntriesLeft_ = kMaxWidthEntries;
   std::unordered_map<std::uint32_t, FontNames> byContent;
   FontNames anyPage;
   IndexPages(byContent, anyPage);
   const FontNames *names = nullptr;
   const Font *font = nullptr;
   std::string line;
+  TextGeometry geometry;
+  double x = 0;  // where the last string ended on the page
+  bool xKnown = false;
   auto endLine = [&]() {
     std::string clean = CleanPdfLine(line);
     if (!clean.empty()) lineOut_(clean);
     line.clear();
+    xKnown = false;
+  };
+  auto space = [&]() {
+    if (!line.empty() && line.back() != ' ') line.push_back(' ');
   };
   TextOp op;
   for (std::size_t pos = 0; ops_.Next(pos, op);) {
@@ -311,16 +392,32 @@ void PdfDocument::Flush() {
         break;
       }
       case TextOpKind::kShow:
-        Decode(font, op.bytes, line, false);
+      case TextOpKind::kSpacedShow: {
+        const std::optional<double> reach =
+            Decode(font, op.bytes, geometry, op.kind == TextOpKind::kSpacedShow, line);
+        xKnown = xKnown && reach;
+        if (xKnown) x += *reach * geometry.scale;
         break;
-      case TextOpKind::kSpacedShow:
-        Decode(font, op.bytes, line, true);
-        break;
+      }
       case TextOpKind::kSpace:
-        if (!line.empty() && line.back() != ' ') line.push_back(' ');
+        space();
         break;
       case TextOpKind::kLine:
         endLine();
+        break;
+      case TextOpKind::kGeometry:
+        geometry = op.geometry;
+        break;
+      case TextOpKind::kAt: {
+        // A blank from where the last string ended to where this one starts.
+        const double em = std::fabs(geometry.fontSize * geometry.horizontalScale * geometry.scale);
+        if (xKnown && em > 0 && (op.value - x) * 1000 > kGapSpaceThreshold * em) space();
+        x = op.value;
+        xKnown = true;
+        break;
+      }
+      case TextOpKind::kKern:
+        x -= op.value / 1000 * geometry.fontSize * geometry.horizontalScale * geometry.scale;
         break;
     }
   }

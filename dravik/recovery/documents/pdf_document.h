@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +51,11 @@ class PdfDocument {
   void IndexPages(std::unordered_map<std::uint32_t, FontNames> &byContent, FontNames &anyPage);
   const Font *FontFor(std::uint32_t number);
   std::shared_ptr<const ToUnicodeMap> MapFor(std::uint32_t cmap);
-  void Decode(const Font *font, std::string_view bytes, std::string &line, bool spaced);
+  // Appends the text of `bytes` to `line`; gives how far the string reaches
+  // along the line in text space, when the font's widths are known.
+  std::optional<double> Decode(const Font *font, std::string_view bytes, const TextGeometry &geometry, bool spaced,
+                               std::string &line);
+  void ReadWidths(const PdfValue &dict, Font &font);
 
   LineOut lineOut_;
   std::unordered_map<std::uint32_t, std::string> objects_;
@@ -66,6 +71,7 @@ class PdfDocument {
   std::unordered_map<std::uint32_t, std::unique_ptr<Font>> fonts_;
   std::unordered_map<std::uint32_t, std::shared_ptr<const ToUnicodeMap>> maps_;
   std::size_t mapEntriesLeft_ = 0;
+  std::size_t widthEntriesLeft_ = 0;
   std::size_t formResourceWeight_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "dravik/recovery/documents/pdf_text_ops.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orlamo::documents {
 
@@ -30,6 +31,37 @@ void TextOps::Show(std::string_view bytes, bool spaced) {
   bytes_ += bytes;
 }
 
+void TextOps::PutFloat(float value) {
+  char raw[sizeof value];
+  std::memcpy(raw, &value, sizeof value);
+  bytes_.append(raw, sizeof raw);
+}
+
+float TextOps::GetFloat(std::string_view bytes, std::size_t &pos) {
+  float value = 0;
+  if (pos + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + pos, sizeof value);
+  pos += sizeof value;
+  return value;
+}
+
+void TextOps::Geometry(const TextGeometry &geometry) {
+  bytes_.push_back(static_cast<char>(TextOpKind::kGeometry));
+  for (float value : {geometry.fontSize, geometry.charSpacing, geometry.wordSpacing, geometry.horizontalScale,
+                      geometry.scale}) {
+    PutFloat(value);
+  }
+}
+
+void TextOps::At(float x) {
+  bytes_.push_back(static_cast<char>(TextOpKind::kAt));
+  PutFloat(x);
+}
+
+void TextOps::Kern(float thousandths) {
+  bytes_.push_back(static_cast<char>(TextOpKind::kKern));
+  PutFloat(thousandths);
+}
+
 void TextOps::Space() { bytes_.push_back(static_cast<char>(TextOpKind::kSpace)); }
 
 void TextOps::Line() { bytes_.push_back(static_cast<char>(TextOpKind::kLine)); }
@@ -43,6 +75,14 @@ bool TextOps::Next(std::size_t &pos, TextOp &op) const {
     for (int shift = 0; shift < 32 && pos < bytes_.size(); shift += 8, ++pos) {
       op.object |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos])) << shift;
     }
+  } else if (op.kind == TextOpKind::kGeometry) {
+    op.geometry.fontSize = GetFloat(bytes_, pos);
+    op.geometry.charSpacing = GetFloat(bytes_, pos);
+    op.geometry.wordSpacing = GetFloat(bytes_, pos);
+    op.geometry.horizontalScale = GetFloat(bytes_, pos);
+    op.geometry.scale = GetFloat(bytes_, pos);
+  } else if (op.kind == TextOpKind::kAt || op.kind == TextOpKind::kKern) {
+    op.value = GetFloat(bytes_, pos);
   } else if (op.kind == TextOpKind::kFont || op.kind == TextOpKind::kShow || op.kind == TextOpKind::kSpacedShow) {
     std::size_t length = 0;
     for (int shift = 0; pos < bytes_.size(); shift += 7) {

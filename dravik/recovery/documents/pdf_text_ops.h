@@ -17,12 +17,27 @@ enum class TextOpKind : char {
   kSpacedShow = 's',  // the same, its characters set a space apart
   kSpace = ' ',    // a gap as wide as a space
   kLine = 'N',     // the text went on at a new line
+  kGeometry = 'G',  // how wide the next strings are set (TextGeometry)
+  kAt = 'A',        // the next string starts at this x on the page
+  kKern = 'K',      // an adjustment between strings, in thousandths of text space
+};
+
+// What, beside the font's widths, sets how far a string reaches on the page.
+struct TextGeometry {
+  float fontSize = 0;
+  float charSpacing = 0;
+  float wordSpacing = 0;
+  float horizontalScale = 1;
+  float scale = 1;  // page units per unit of text space along the line
+  bool operator==(const TextGeometry &) const = default;
 };
 
 struct TextOp {
   TextOpKind kind = TextOpKind::kLine;
   std::uint32_t object = 0;
   std::string_view bytes;
+  TextGeometry geometry;
+  float value = 0;  // kAt, kKern
 };
 
 class TextOps {
@@ -32,6 +47,9 @@ class TextOps {
   void Show(std::string_view bytes, bool spaced = false);
   void Space();
   void Line();
+  void Geometry(const TextGeometry &geometry);
+  void At(float x);
+  void Kern(float thousandths);
 
   std::size_t Size() const { return bytes_.size(); }
   bool Empty() const { return bytes_.empty(); }
@@ -42,6 +60,8 @@ class TextOps {
 
  private:
   void PutLength(std::size_t length);
+  void PutFloat(float value);
+  static float GetFloat(std::string_view bytes, std::size_t &pos);
 
   std::string bytes_;
 };

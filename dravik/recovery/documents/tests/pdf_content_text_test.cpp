@@ -52,6 +52,12 @@ TEST(PdfContentTextTest, CharacterSpacingAroundTheSpaceThreshold) {
       {"BT /F1 10 Tf 2 Tc (ef) Tj ET", {"e f"}},
       {"BT /F1 10 Tf (naiv) Tj 2.5 Tc 20 0 Td (ef) Tj 0 Tc 10 0 Td (acade) Tj ET", {"naive facade"}},
       {"BT /F1 -10 Tf 3 Tc [(ab) -100 (c)] TJ ET", {"a b c"}},
+      // An adjustment that takes the spacing back joins the strings.
+      {"BT /F1 10 Tf 2.5 Tc [(da) 250.015 (sal)] TJ ET", {"d as a l"}},
+      {"BT /F1 10 Tf 2.5 Tc [(da) 49 (sal)] TJ ET", {"d a s a l"}},
+      {"BT /F1 10 Tf 2.5 Tc [(da) 51 (sal)] TJ ET", {"d as a l"}},
+      {"BT /F1 10 Tf 1 Tc [(a) -150 (b)] TJ ET", {"ab"}},
+      {"BT /F1 10 Tf 1 Tc [(a) -151 (b)] TJ ET", {"a b"}},
       {"BT /F1 10 Tf 14 TL 1 3 (ab) \" 0 0 (cd) \" ET", {"a b", "cd"}},
       {"BT 3 Tc (no size) Tj ET", {"no size"}},
   });
