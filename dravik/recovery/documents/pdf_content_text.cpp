@@ -19,8 +19,8 @@ using Matrix = std::array<double, 6>;
 constexpr Matrix kIdentity = {1, 0, 0, 1, 0, 0};
 
 Matrix Multiply(const Matrix &m, const Matrix &n) {
-  return {m[0] * n[0] + m[1] * n[2],        m[0] * n[1] + m[1] * n[3],        m[2] * n[0] + m[3] * n[2],
-          m[2] * n[1] + m[3] * n[3],        m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
+  return {m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3],        m[2] * n[0] + m[3] * n[2],
+          m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
 }
 
 class ContentTextReader {
@@ -58,9 +58,7 @@ class ContentTextReader {
   const PdfValue *Last(PdfValue::Kind kind) const {
     return !operands_.empty() && operands_.back().kind == kind ? &operands_.back() : nullptr;
   }
-  Matrix MatrixOperands() const {
-    return {Number(5), Number(4), Number(3), Number(2), Number(1), Number(0)};
-  }
+  Matrix MatrixOperands() const { return {Number(5), Number(4), Number(3), Number(2), Number(1), Number(0)}; }
 
   void Operator(const std::string &op, PdfLexer &lexer) {
     if (op == "BT") {

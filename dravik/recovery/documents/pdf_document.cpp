@@ -101,7 +101,8 @@ void PdfDocument::AddStream(std::uint32_t number, const PdfValue &dictionary, st
     }
     return;
   }
-  if (const PdfValue *resources = dictionary.Find("Resources"); resources != nullptr && formResources_.size() < kMaxForms) {
+  if (const PdfValue *resources = dictionary.Find("Resources");
+      resources != nullptr && formResources_.size() < kMaxForms) {
     const std::size_t weight = Weight(*resources);
     if (formResourceWeight_ + weight <= kMaxFormResourceWeight) {
       formResourceWeight_ += weight;
@@ -217,10 +218,12 @@ const PdfDocument::Font *PdfDocument::FontFor(std::uint32_t number) {
     const PdfValue &encoding = Resolve(*encodingRef);
     if (encoding.kind == PdfValue::Kind::kName) font->encoding = BaseEncoding(encoding.text);
     if (encoding.kind == PdfValue::Kind::kDict) {
-      if (const PdfValue *base = encoding.Find("BaseEncoding"); base != nullptr && base->kind == PdfValue::Kind::kName) {
+      if (const PdfValue *base = encoding.Find("BaseEncoding");
+          base != nullptr && base->kind == PdfValue::Kind::kName) {
         font->encoding = BaseEncoding(base->text);
       }
-      if (const PdfValue *differences = encoding.Find("Differences")) ApplyDifferences(Resolve(*differences), font->encoding);
+      if (const PdfValue *differences = encoding.Find("Differences"))
+        ApplyDifferences(Resolve(*differences), font->encoding);
     }
   }
   ReadWidths(dict, *font);
@@ -238,7 +241,8 @@ void PdfDocument::ReadWidths(const PdfValue &dict, Font &font) {
     const std::int64_t first = IntegerOf(dict.Find("FirstChar"));
     if (widths == nullptr || first < 0) return;
     const PdfValue &list = Resolve(*widths);
-    for (std::size_t i = 0; i < list.items.size() && i < 256; ++i) put(first + static_cast<std::int64_t>(i), Resolve(list.items[i]));
+    for (std::size_t i = 0; i < list.items.size() && i < 256; ++i)
+      put(first + static_cast<std::int64_t>(i), Resolve(list.items[i]));
     font.hasWidths = !font.widths.empty();
     return;
   }
@@ -393,8 +397,7 @@ void PdfDocument::Flush() {
       }
       case TextOpKind::kShow:
       case TextOpKind::kSpacedShow: {
-        const std::optional<double> reach =
-            Decode(font, op.bytes, geometry, op.kind == TextOpKind::kSpacedShow, line);
+        const std::optional<double> reach = Decode(font, op.bytes, geometry, op.kind == TextOpKind::kSpacedShow, line);
         xKnown = xKnown && reach;
         if (xKnown) x += *reach * geometry.scale;
         break;

@@ -125,15 +125,26 @@ void PdfLexer::ReadLiteral(std::string &out) {
       if (pos_ >= data_.size()) return;
       const char e = data_[pos_++];
       switch (e) {
-        case 'n': PushBounded(out, '\n'); break;
-        case 'r': PushBounded(out, '\r'); break;
-        case 't': PushBounded(out, '\t'); break;
-        case 'b': PushBounded(out, '\b'); break;
-        case 'f': PushBounded(out, '\f'); break;
+        case 'n':
+          PushBounded(out, '\n');
+          break;
+        case 'r':
+          PushBounded(out, '\r');
+          break;
+        case 't':
+          PushBounded(out, '\t');
+          break;
+        case 'b':
+          PushBounded(out, '\b');
+          break;
+        case 'f':
+          PushBounded(out, '\f');
+          break;
         case '\r':
           if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
           break;
-        case '\n': break;
+        case '\n':
+          break;
         default:
           if (e >= '0' && e <= '7') {
             int value = e - '0';

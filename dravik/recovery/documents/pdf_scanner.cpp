@@ -257,9 +257,9 @@ std::optional<std::size_t> PdfScanner::Idle(std::string_view data, std::uint64_t
 
 std::optional<std::size_t> PdfScanner::Between(std::string_view data, std::uint64_t base) {
   const bool afterHole = state_ == State::kAfterHole;
-  const std::uint64_t gapEnd = afterHole                      ? afterHoleUntil_
-                               : doc_->sawEof                 ? doc_->eofEnd + kMaxGapAfterEof
-                                                              : doc_->lastSyntax + kMaxSyntaxGap;
+  const std::uint64_t gapEnd = afterHole      ? afterHoleUntil_
+                               : doc_->sawEof ? doc_->eofEnd + kMaxGapAfterEof
+                                              : doc_->lastSyntax + kMaxSyntaxGap;
   if (base > gapEnd) {
     if (doc_) EndDocument(doc_->lastSyntax);
     state_ = State::kIdle;
@@ -368,9 +368,9 @@ void PdfScanner::BeginStream() {
   const PdfValue *subtype = dictionary_.Find("Subtype");
   const PdfValue *filter = dictionary_.Find("Filter");
   const PdfValue *parms = dictionary_.Find("DecodeParms");
-  bool skip = (subtype != nullptr && (subtype->IsName("Image") || subtype->IsName("Type1C") ||
-                                      subtype->IsName("CIDFontType0C") || subtype->IsName("OpenType") ||
-                                      subtype->IsName("XML"))) ||
+  bool skip = (subtype != nullptr &&
+               (subtype->IsName("Image") || subtype->IsName("Type1C") || subtype->IsName("CIDFontType0C") ||
+                subtype->IsName("OpenType") || subtype->IsName("XML"))) ||
               (type != nullptr && (type->IsName("XRef") || type->IsName("Metadata") || type->IsName("EmbeddedFile"))) ||
               dictionary_.Find("Length1") != nullptr || dictionary_.Find("Length2") != nullptr;
   if (parms != nullptr && parms->kind == PdfValue::Kind::kDict) {
@@ -450,9 +450,9 @@ std::optional<std::size_t> PdfScanner::StreamData(std::string_view data, std::ui
   const std::size_t used = data.size() - 8;
   FeedStream(data.substr(0, used));
   streamPos_ += used;
-  const std::uint64_t limit = length_ >= 0                   ? static_cast<std::uint64_t>(length_) + kMaxStreamOverrun
-                              : decoderStoppedAt_ > 0        ? decoderStoppedAt_ + kMaxStreamOverrun
-                                                             : kMaxUnboundedStream;
+  const std::uint64_t limit = length_ >= 0            ? static_cast<std::uint64_t>(length_) + kMaxStreamOverrun
+                              : decoderStoppedAt_ > 0 ? decoderStoppedAt_ + kMaxStreamOverrun
+                                                      : kMaxUnboundedStream;
   if (streamPos_ > limit) {
     // No end where one must be: the rest of the document is not here.
     EndStream(false);

@@ -46,8 +46,8 @@ float TextOps::GetFloat(std::string_view bytes, std::size_t &pos) {
 
 void TextOps::Geometry(const TextGeometry &geometry) {
   bytes_.push_back(static_cast<char>(TextOpKind::kGeometry));
-  for (float value : {geometry.fontSize, geometry.charSpacing, geometry.wordSpacing, geometry.horizontalScale,
-                      geometry.scale}) {
+  for (float value :
+       {geometry.fontSize, geometry.charSpacing, geometry.wordSpacing, geometry.horizontalScale, geometry.scale}) {
     PutFloat(value);
   }
 }

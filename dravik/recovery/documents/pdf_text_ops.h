@@ -11,15 +11,15 @@
 namespace orlamo::documents {
 
 enum class TextOpKind : char {
-  kContent = 'C',  // a content stream starts; its object number
-  kFont = 'F',     // a font chosen by its resource name
-  kShow = 'S',     // the bytes of a string shown in that font
+  kContent = 'C',     // a content stream starts; its object number
+  kFont = 'F',        // a font chosen by its resource name
+  kShow = 'S',        // the bytes of a string shown in that font
   kSpacedShow = 's',  // the same, its characters set a space apart
-  kSpace = ' ',    // a gap as wide as a space
-  kLine = 'N',     // the text went on at a new line
-  kGeometry = 'G',  // how wide the next strings are set (TextGeometry)
-  kAt = 'A',        // the next string starts at this x on the page
-  kKern = 'K',      // an adjustment between strings, in thousandths of text space
+  kSpace = ' ',       // a gap as wide as a space
+  kLine = 'N',        // the text went on at a new line
+  kGeometry = 'G',    // how wide the next strings are set (TextGeometry)
+  kAt = 'A',          // the next string starts at this x on the page
+  kKern = 'K',        // an adjustment between strings, in thousandths of text space
 };
 
 // What, beside the font's widths, sets how far a string reaches on the page.

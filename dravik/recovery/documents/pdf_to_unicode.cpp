@@ -70,7 +70,8 @@ void ToUnicodeMap::AddRange(std::string_view low, std::string_view high, std::st
     Add(code, low.size(), Utf16BeToUtf8(dest));
     if (code == to) break;
     const std::size_t last = dest.size() - 1;
-    const unsigned value = ((static_cast<unsigned char>(dest[last - 1]) << 8) | static_cast<unsigned char>(dest[last])) + 1;
+    const unsigned value =
+        ((static_cast<unsigned char>(dest[last - 1]) << 8) | static_cast<unsigned char>(dest[last])) + 1;
     dest[last - 1] = static_cast<char>((value >> 8) & 0xFF);
     dest[last] = static_cast<char>(value & 0xFF);
   }

@@ -18,8 +18,8 @@ struct PdfValue {
   Kind kind = Kind::kNull;
   double number = 0;
   bool integer = false;
-  std::string text;            // a name, a string's bytes, a keyword
-  std::uint32_t object = 0;    // a reference's object number
+  std::string text;             // a name, a string's bytes, a keyword
+  std::uint32_t object = 0;     // a reference's object number
   std::vector<PdfValue> items;  // an array's items; a dictionary's keys (names) and values in turn
 
   bool IsName(std::string_view name) const { return kind == Kind::kName && text == name; }

@@ -30,17 +30,19 @@ TEST(PdfLexerTest, StringSyntax) {
       {"(a (nested (twice)) b)", "a (nested (twice)) b"},
       {R"((\n\r\t\b\f))", "\n\r\t\b\f"},
       {R"((\(\)\\))", "()\\"},
-      {R"((\q))", "q"},                   // an unknown escape is the byte itself
-      {R"((\351t\351))", "\xE9t\xE9"},    // three octal digits
-      {R"((\53x))", "+x"},                // two
-      {R"((\0x))", "\0x"s},               // one
-      {R"((\4011))", "\x01" "1"},         // a fourth digit is text; 0401 keeps its low byte
-      {"(one\\\ntwo)", "onetwo"},         // line continuation
+      {R"((\q))", "q"},                 // an unknown escape is the byte itself
+      {R"((\351t\351))", "\xE9t\xE9"},  // three octal digits
+      {R"((\53x))", "+x"},              // two
+      {R"((\0x))", "\0x"s},             // one
+      {R"((\4011))",
+       "\x01"
+       "1"},                       // a fourth digit is text; 0401 keeps its low byte
+      {"(one\\\ntwo)", "onetwo"},  // line continuation
       {"(one\\\r\ntwo)", "onetwo"},
-      {"(a\r\nb\rc)", "a\nb\nc"},         // ends of lines read as \n
+      {"(a\r\nb\rc)", "a\nb\nc"},  // ends of lines read as \n
       {"<48656C6C6F>", "Hello"},
       {"<48 65 6c\n6c 6F>", "Hello"},
-      {"<48656>", "He`"},                 // odd count: a last 0
+      {"<48656>", "He`"},  // odd count: a last 0
       {"<4>", "@"},
       {"<>", ""},
       {"(unterminated", "unterminated"},

@@ -18,14 +18,19 @@ TEST(PdfLineTest, CleansEachKindOfBadByte) {
   const LineCase cases[] = {
       {"plain", "plain"},
       {"a\tb", "a\tb"},
-      {"a\x01" "b\x7F" "c", "abc"},
-      {"a\xC2\x85" "b", "ab"},                       // C1 control
-      {"caf\xC3\xA9", "caf\xC3\xA9"},                // é kept
-      {"caf\xC3", "caf\xEF\xBF\xBD"},                // cut sequence at the end
-      {"\xC3(x", "\xEF\xBF\xBD(x"},                  // lead without its continuation
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong form
+      {"a\x01"
+       "b\x7F"
+       "c",
+       "abc"},
+      {"a\xC2\x85"
+       "b",
+       "ab"},                                                    // C1 control
+      {"caf\xC3\xA9", "caf\xC3\xA9"},                            // é kept
+      {"caf\xC3", "caf\xEF\xBF\xBD"},                            // cut sequence at the end
+      {"\xC3(x", "\xEF\xBF\xBD(x"},                              // lead without its continuation
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate in UTF-8
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // four bytes, valid
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // four bytes, valid
       {"  two  spaces  ", "two spaces"},
       {"\x01\x02 ", ""},
   };
@@ -41,9 +46,12 @@ TEST(PdfLineTest, LongLineIsCutOnACharacterBoundary) {
 }
 
 TEST(PdfLineTest, Utf8OfEachLength) {
-  const std::pair<char32_t, std::string> cases[] = {
-      {U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
-      {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+  const std::pair<char32_t, std::string> cases[] = {{U'A', "A"},
+                                                    {0xE9, "\xC3\xA9"},
+                                                    {0x20AC, "\xE2\x82\xAC"},
+                                                    {0x1F600, "\xF0\x9F\x98\x80"},
+                                                    {0xD800, "\xEF\xBF\xBD"},
+                                                    {0x110000, "\xEF\xBF\xBD"}};
   for (const auto &[code, utf8] : cases) {
     std::string out;
     AppendUtf8(out, code);

@@ -139,14 +139,22 @@ const std::vector<FixtureCase> &Fixtures() {
   static const std::vector<FixtureCase> cases = {
       {"ghostscript_groff.pdf",
        {"The caf\xC3\xA9 opened on M\xC3\xBCndays.", "Prices rose by 5\xE2\x82\xAC this year.", "-2-",
-        "Second page: na\xC3\xAFve fa\xC3\xA7" "ade r\xC3\xA9sum\xC3\xA9."}},
+        "Second page: na\xC3\xAFve fa\xC3\xA7"
+        "ade r\xC3\xA9sum\xC3\xA9."}},
       {"cairo.pdf",
-       {"Gr\xC3\xBC\xC3\x9F" "e aus Bra\xC8\x99ov", "Pre\xC8\x9B: 12 \xE2\x82\xAC pe zi", "Second page, caf\xC3\xA9 cr\xC3\xA8me"}},
+       {"Gr\xC3\xBC\xC3\x9F"
+        "e aus Bra\xC8\x99ov",
+        "Pre\xC8\x9B: 12 \xE2\x82\xAC pe zi", "Second page, caf\xC3\xA9 cr\xC3\xA8me"}},
       {"qpdf_object_streams.pdf",
-       {"Gr\xC3\xBC\xC3\x9F" "e aus Bra\xC8\x99ov", "Pre\xC8\x9B: 12 \xE2\x82\xAC pe zi", "Second page, caf\xC3\xA9 cr\xC3\xA8me"}},
+       {"Gr\xC3\xBC\xC3\x9F"
+        "e aus Bra\xC8\x99ov",
+        "Pre\xC8\x9B: 12 \xE2\x82\xAC pe zi", "Second page, caf\xC3\xA9 cr\xC3\xA8me"}},
       {"reportlab.pdf",
        {"D\xC3\xA9j\xC3\xA0 vu \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D text\xE2\x80\xA6",
-        "\xC5\x92uvre: 30 \xE2\x82\xAC \xE2\x80\xB0 fianc\xC3\xA9", "\xC3\x84rger \xC3\xBC" "ber Stra\xC3\x9F" "e"}},
+        "\xC5\x92uvre: 30 \xE2\x82\xAC \xE2\x80\xB0 fianc\xC3\xA9",
+        "\xC3\x84rger \xC3\xBC"
+        "ber Stra\xC3\x9F"
+        "e"}},
   };
   return cases;
 }
@@ -192,7 +200,8 @@ TEST(PdfScannerTest, ChunkSizesDoNotChangeTheResult) {
     const std::string whole = Describe(Scan(bytes));
     EXPECT_NE(whole.find("doc@1003-"), std::string::npos) << whole;
     EXPECT_NE(whole.find(fixture.lines.back()), std::string::npos) << whole;
-    for (std::size_t chunk : {1, 7, 512}) EXPECT_EQ(Describe(Scan(bytes, chunk)), whole) << fixture.file << " " << chunk;
+    for (std::size_t chunk : {1, 7, 512})
+      EXPECT_EQ(Describe(Scan(bytes, chunk)), whole) << fixture.file << " " << chunk;
   }
 }
 
@@ -241,16 +250,19 @@ constexpr std::string_view kCmap =
 
 // The font and its map come after the page that uses them on the disk.
 TEST(PdfScannerTest, CompositeFontResolvedAtTheDocumentsEnd) {
-  const Bytes bytes = PdfBuilder()
-                          .Object(3, kPage)
-                          .Stream(4, "BT /F1 12 Tf <0030003100240032> Tj ET BT /F2 10 Tf 0 -20 Td (caf\\351) Tj ET")
-                          .Object(5, Type0("/ToUnicode 7 0 R "))
-                          .Object(6, "<< /Type /Font /Subtype /Type1 /Encoding << /Differences [233 /scommaaccent] >> >>")
-                          .Stream(7, kCmap)
-                          .Finish();
+  const Bytes bytes =
+      PdfBuilder()
+          .Object(3, kPage)
+          .Stream(4, "BT /F1 12 Tf <0030003100240032> Tj ET BT /F2 10 Tf 0 -20 Td (caf\\351) Tj ET")
+          .Object(5, Type0("/ToUnicode 7 0 R "))
+          .Object(6, "<< /Type /Font /Subtype /Type1 /Encoding << /Differences [233 /scommaaccent] >> >>")
+          .Stream(7, kCmap)
+          .Finish();
   const RecordingSink sink = Scan(bytes);
   ASSERT_EQ(sink.documents.size(), 1u);
-  EXPECT_EQ(sink.documents[0].lines, (Lines{"ab\xC8\x99" "c", "caf\xC8\x99"}));
+  EXPECT_EQ(sink.documents[0].lines, (Lines{"ab\xC8\x99"
+                                            "c",
+                                            "caf\xC8\x99"}));
   EXPECT_FALSE(sink.documents[0].summary.glyphsUnmapped);
   EXPECT_EQ(sink.documents[0].summary.state, DocumentState::kComplete);
 }
@@ -272,20 +284,20 @@ TEST(PdfScannerTest, CompositeFontWithoutItsMapIsLeftOut) {
 }
 
 TEST(PdfScannerTest, StreamsThatHoldNoText) {
-  const Bytes bytes = PdfBuilder()
-                          .Stream(1, "BT (image) Tj ET", "/Type /XObject /Subtype /Image")
-                          .Stream(2, "BT (predicted) Tj ET", "/DecodeParms << /Predictor 12 >>")
-                          .Stream(3, "BT (other filter) Tj ET", "/Filter /LZWDecode", false)
-                          .Raw("4 0 obj\n<< /Length 16 /Filter /DCTDecode >>\nstream\nBT (jpeg) Tj ET endstream\nendobj\n")
-                          .Stream(5, "BT (endstream) Tj ET", "", false)
-                          .Raw("6 0 obj\n<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" +
-                               Deflate("BT (found by endstream) Tj ET") + "\r\nendstream\nendobj\n")
-                          .Raw("7 0 obj\n<< /Length 8 0 R >>\nstream\r\nBT (raw, no length) Tj ET\r\nendstream\nendobj\n")
-                          .Finish();
+  const Bytes bytes =
+      PdfBuilder()
+          .Stream(1, "BT (image) Tj ET", "/Type /XObject /Subtype /Image")
+          .Stream(2, "BT (predicted) Tj ET", "/DecodeParms << /Predictor 12 >>")
+          .Stream(3, "BT (other filter) Tj ET", "/Filter /LZWDecode", false)
+          .Raw("4 0 obj\n<< /Length 16 /Filter /DCTDecode >>\nstream\nBT (jpeg) Tj ET endstream\nendobj\n")
+          .Stream(5, "BT (endstream) Tj ET", "", false)
+          .Raw("6 0 obj\n<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" +
+               Deflate("BT (found by endstream) Tj ET") + "\r\nendstream\nendobj\n")
+          .Raw("7 0 obj\n<< /Length 8 0 R >>\nstream\r\nBT (raw, no length) Tj ET\r\nendstream\nendobj\n")
+          .Finish();
   const RecordingSink sink = Scan(bytes);
   ASSERT_EQ(sink.documents.size(), 1u);
-  EXPECT_EQ(sink.documents[0].lines,
-            (Lines{"endstream", "found by endstream", "raw, no length"}));
+  EXPECT_EQ(sink.documents[0].lines, (Lines{"endstream", "found by endstream", "raw, no length"}));
   EXPECT_EQ(sink.documents[0].summary.state, DocumentState::kComplete);
 }
 
@@ -322,7 +334,8 @@ TEST(PdfScannerTest, WellCompressedContentUnderTheRatioIsRead) {
 
 TEST(PdfScannerTest, WhereDocumentsEnd) {
   const Bytes first = PdfBuilder().Stream(4, "BT (one) Tj ET").Finish();
-  const Bytes update = ToBytes("5 0 obj\n<< /Length 15 >>\nstream\nBT (two) Tj ET\nendstream\nendobj\nstartxref\n9\n%%EOF\n");
+  const Bytes update =
+      ToBytes("5 0 obj\n<< /Length 15 >>\nstream\nBT (two) Tj ET\nendstream\nendobj\nstartxref\n9\n%%EOF\n");
   const Bytes second = PdfBuilder().Stream(4, "BT (three) Tj ET").Finish();
   Bytes bytes = first;
   bytes.insert(bytes.end(), update.begin(), update.end());
@@ -373,7 +386,8 @@ TEST(PdfScannerTest, LongStretchWithoutSyntaxEndsTheDocument) {
 // A stream cut by a hole gives what inflated before it.
 TEST(PdfScannerTest, StreamCutByAHoleGivesItsFirstText) {
   std::string content;
-  for (int i = 0; i < 2000; ++i) content += "BT 0 -" + std::to_string(i * 14) + " Td (line " + std::to_string(i) + ") Tj ET\n";
+  for (int i = 0; i < 2000; ++i)
+    content += "BT 0 -" + std::to_string(i * 14) + " Td (line " + std::to_string(i) + ") Tj ET\n";
   const Bytes bytes = PdfBuilder().Stream(4, content).Finish();
   const std::size_t dataAt = Find(bytes, "stream\n") + 7;
   const std::size_t holeFrom = dataAt + (bytes.size() - dataAt) / 2;
@@ -390,7 +404,8 @@ TEST(PdfScannerTest, StreamCutByAHoleGivesItsFirstText) {
 // length says, and what inflated before the damage is read.
 TEST(PdfScannerTest, DamagedDeflateDataGivesItsFirstText) {
   std::string content;
-  for (int i = 0; i < 2000; ++i) content += "BT 0 -" + std::to_string(i * 14) + " Td (line " + std::to_string(i) + ") Tj ET\n";
+  for (int i = 0; i < 2000; ++i)
+    content += "BT 0 -" + std::to_string(i * 14) + " Td (line " + std::to_string(i) + ") Tj ET\n";
   Bytes bytes = PdfBuilder().Stream(4, content).Stream(5, "BT (next stream) Tj ET").Finish();
   const std::size_t dataAt = Find(bytes, "stream\n") + 7;
   const std::size_t damageAt = dataAt + (Find(bytes, "endstream") - dataAt) / 2;
@@ -407,9 +422,18 @@ TEST(PdfScannerTest, DamagedDeflateDataGivesItsFirstText) {
 // Random bytes with PDF syntax strewn in: no crash, and every event keeps
 // the sink's rules (checked as they come).
 TEST(PdfScannerTest, RandomBytesAreHarmless) {
-  const std::string pieces[] = {"%PDF-1.4\n", "1 0 obj\n", "<< /Length 40 /Filter /FlateDecode >>\nstream\n",
-                                "endstream\n", "endobj\n", "%%EOF\n", "BT (x) Tj ET", "<< /Type /ObjStm /N 99 /First 3 >>",
-                                "stream\r\n", Deflate("BT [(a) -900 <00410042>] TJ ET"), "<< << << [[[ (((", "\\"};
+  const std::string pieces[] = {"%PDF-1.4\n",
+                                "1 0 obj\n",
+                                "<< /Length 40 /Filter /FlateDecode >>\nstream\n",
+                                "endstream\n",
+                                "endobj\n",
+                                "%%EOF\n",
+                                "BT (x) Tj ET",
+                                "<< /Type /ObjStm /N 99 /First 3 >>",
+                                "stream\r\n",
+                                Deflate("BT [(a) -900 <00410042>] TJ ET"),
+                                "<< << << [[[ (((",
+                                "\\"};
   std::mt19937 random(12345);
   for (int round = 0; round < 4; ++round) {
     Bytes bytes(1 << 18);

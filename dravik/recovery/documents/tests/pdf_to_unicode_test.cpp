@@ -32,15 +32,15 @@ TEST(PdfToUnicodeTest, EachFormOfEntry) {
   const ToUnicodeMap map = ToUnicodeMap::Parse(kCmap);
   const std::pair<std::uint32_t, std::string> cases[] = {
       {0x0003, " "},
-      {0x0010, "\xC3\xA9"},              // bfchar
-      {0x0011, "\xF0\x9F\x98\x80"},      // a surrogate pair
-      {0x0020, "A"},                     // bfrange, its first code
-      {0x0022, "C"},                     // and its last
-      {0x0030, "\xC8\x99"},              // bfrange with an array
+      {0x0010, "\xC3\xA9"},          // bfchar
+      {0x0011, "\xF0\x9F\x98\x80"},  // a surrogate pair
+      {0x0020, "A"},                 // bfrange, its first code
+      {0x0022, "C"},                 // and its last
+      {0x0030, "\xC8\x99"},          // bfrange with an array
       {0x0031, "\xC8\x9B"},
-      {0x0032, "fi"},                    // two characters for one code
+      {0x0032, "fi"},  // two characters for one code
       {0x00FF, "\xC3\xBF"},
-      {0x0100, "\xC4\x80"},              // the count goes on past a byte
+      {0x0100, "\xC4\x80"},  // the count goes on past a byte
   };
   for (const auto &[code, text] : cases) {
     const std::string *found = map.Find(code, 2);
@@ -70,7 +70,9 @@ TEST(PdfToUnicodeTest, HugeRangesAndLoneSurrogatesStayBounded) {
   ASSERT_NE(map.Find(1, 2), nullptr);
   EXPECT_EQ(*map.Find(1, 2), "\xEF\xBF\xBD");
   EXPECT_EQ(Utf16BeToUtf8(std::string("\xD8\x3D\xDE\x00", 4)), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(Utf16BeToUtf8(std::string("\xDE\x00\x00\x41", 4)), "\xEF\xBF\xBD" "A");
+  EXPECT_EQ(Utf16BeToUtf8(std::string("\xDE\x00\x00\x41", 4)),
+            "\xEF\xBF\xBD"
+            "A");
 }
 
 }  // namespace
