@@ -237,6 +237,8 @@ void PdfDocument::ReadWidths(const PdfValue &dict, Font &font) {
     font.widths[static_cast<std::uint32_t>(code)] = width.number;
   };
   if (!font.composite) {
+    // Type 3 widths are in the font's own glyph space, not thousandths.
+    if (const PdfValue *subtype = dict.Find("Subtype"); subtype != nullptr && subtype->IsName("Type3")) return;
     const PdfValue *widths = dict.Find("Widths");
     const std::int64_t first = IntegerOf(dict.Find("FirstChar"));
     if (widths == nullptr || first < 0) return;
