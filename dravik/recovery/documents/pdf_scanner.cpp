@@ -194,7 +194,7 @@ void PdfScanner::Finish() {
 // A hole at `at`, or the end: what is open ends there, with the bytes held
 // back for a look ahead.
 void PdfScanner::Break(std::uint64_t at) {
-  const bool wasOpen = doc_.has_value();
+  const bool wasOpen = doc_.has_value() && doc_->told;
   if (doc_ && state_ == State::kStreamData) FeedStream(pending_);
   if (doc_) EndDocument(next_);
   pending_.clear();
