@@ -22,3 +22,16 @@ add_library(orlamo_documents STATIC
 target_include_directories(orlamo_documents PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(orlamo_documents PUBLIC ZLIB::ZLIB EXPAT::EXPAT)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/documents_tests)
+# PDF text: documents found anywhere in the disk's bytes.
+target_sources(orlamo_documents PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_content_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_lexer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_scanner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_stream_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_text_ops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_to_unicode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_value.cpp
+)
