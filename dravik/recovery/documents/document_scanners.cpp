@@ -2,11 +2,13 @@
 
 #include "dravik/recovery/documents/email_scanner.h"
 #include "dravik/recovery/documents/html_scanner.h"
+#include "dravik/recovery/documents/pdf_scanner.h"
 #include "dravik/recovery/documents/rtf_scanner.h"
 
 namespace orlamo::documents {
 
 DocumentScanners::DocumentScanners(DocumentSink &sink) {
+  scanners_.push_back(MakePdfScanner(sink));
   scanners_.push_back(MakeRtfScanner(sink));
   scanners_.push_back(MakeHtmlScanner(sink));
   scanners_.push_back(MakeEmailScanner(sink));
