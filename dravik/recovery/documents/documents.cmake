@@ -6,6 +6,7 @@ find_package(EXPAT REQUIRED)
 add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/document_kind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_scanners.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf8_append.cpp
   # Markup readers: RTF, HTML, e-mail
   ${CMAKE_CURRENT_LIST_DIR}/byte_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/code_pages.cpp

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "dravik/recovery/documents/utf8_append.h"
 #include <string_view>
 
 #include "dravik/recovery/documents/document_sink.h"
@@ -50,10 +52,6 @@ class MarkupLine {
   std::string text_;
   std::uint64_t linesEnded_ = 0;
 };
-
-// Appends `c` to `out` in UTF-8; `c` must be a character (not a surrogate,
-// not past U+10FFFF).
-void AppendUtf8(std::string &out, char32_t c);
 
 // Sends a scanner's lines to the document it has open.
 class DocumentLines : public LineSink {

@@ -2,6 +2,8 @@
 // A line of text as a reader of the page sees it, made safe for the sink.
 
 #include <string>
+
+#include "dravik/recovery/documents/utf8_append.h"
 #include <string_view>
 
 namespace orlamo::documents {
@@ -13,9 +15,5 @@ inline constexpr std::size_t kMaxPdfLineBytes = 64 * 1024;
 // but TAB, no spaces at either end, at most kMaxPdfLineBytes. Empty when
 // nothing readable is left.
 std::string CleanPdfLine(std::string_view raw);
-
-// Appends `code` to `out` as UTF-8; surrogates and values past U+10FFFF
-// become U+FFFD.
-void AppendUtf8(std::string &out, char32_t code);
 
 }  // namespace orlamo::documents
