@@ -33,6 +33,15 @@ void AppendUtf8(std::uint32_t code, std::string &out) {
   }
 }
 
+bool EqualsLower(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
 bool IsNameEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
 
 // The value of the attribute whose local name is c, as in <text:s text:c="3"/>.
@@ -76,6 +85,9 @@ void FragmentReader::Feed(std::string_view bytes) {
       case State::kEntity:
         EntityByte(c);
         break;
+      case State::kRawText:
+        RawTextByte(c);
+        break;
     }
   }
 }
@@ -106,8 +118,8 @@ void FragmentReader::TagByte(char c) {
   if (c != '>') return;
   // A comment ends only at -->; a '>' inside it is text of the comment.
   if (inComment_ && !(tag_.size() >= 6 && tag_.ends_with("-->")) && !tagOverflow_) return;
-  EndTag();
   state_ = State::kText;
+  EndTag();
 }
 
 void FragmentReader::EndTag() {
@@ -125,7 +137,26 @@ void FragmentReader::EndTag() {
     return;
   }
   collector_.StartElement(name, CountAttribute(tag.substr(nameEnd)));
-  if (tag.ends_with('/')) collector_.EndElement(name);
+  if (tag.ends_with('/')) {
+    collector_.EndElement(name);
+  } else if (EqualsLower(name, "script") || EqualsLower(name, "style")) {
+    rawEnd_ = "</" + std::string(name);
+    rawMatched_ = 0;
+    state_ = State::kRawText;
+  }
+}
+
+void FragmentReader::RawTextByte(char c) {
+  const auto lower = [](char x) { return x >= 'A' && x <= 'Z' ? static_cast<char>(x - 'A' + 'a') : x; };
+  if (lower(c) == lower(rawEnd_[rawMatched_])) {
+    if (++rawMatched_ < rawEnd_.size()) return;
+    tag_ = rawEnd_.substr(1);
+    tagOverflow_ = false;
+    inComment_ = false;
+    state_ = State::kTag;
+    return;
+  }
+  rawMatched_ = lower(c) == lower(rawEnd_[0]) ? 1 : 0;
 }
 
 void FragmentReader::EntityByte(char c) {

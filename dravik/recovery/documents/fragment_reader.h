@@ -22,7 +22,7 @@ class FragmentReader {
   void Finish();
 
  private:
-  enum class State { kMaybeInTag, kText, kTag, kEntity };
+  enum class State { kMaybeInTag, kText, kTag, kEntity, kRawText };
 
   void TextByte(char c);
   void TagByte(char c);
@@ -30,6 +30,7 @@ class FragmentReader {
   void EndTag();
   void EndEntity();
   void FlushText();
+  void RawTextByte(char c);
 
   ParagraphCollector &collector_;
   State state_;
@@ -38,6 +39,9 @@ class FragmentReader {
   std::string entity_;
   bool tagOverflow_ = false;
   bool inComment_ = false;
+  // Inside a script or style element, whose text may hold '<': only its end tag ends it.
+  std::string rawEnd_;
+  std::size_t rawMatched_ = 0;
 };
 
 }  // namespace orlamo::documents

@@ -177,10 +177,9 @@ class GzipScanner final : public DocumentScanner {
   std::size_t TakeData(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::size_t pos) {
     if (dataStart_ == 0) dataStart_ = offset + pos;
     const std::span<const std::uint8_t> piece = bytes.subspan(pos);
-    const std::uint64_t cap = std::clamp((inflater_->totalIn() + piece.size()) * kOutputRatio, kMinOutputCap,
-                                         kMaxOutputCap);
     bool binary = false;
     const auto step = inflater_->Inflate(piece, [&](std::string_view out) {
+      const std::uint64_t cap = std::clamp(inflater_->inputTaken() * kOutputRatio, kMinOutputCap, kMaxOutputCap);
       const std::uint64_t before = inflater_->totalOut() - out.size();
       if (before + out.size() > cap) {
         Deliver(out.substr(0, before < cap ? cap - before : 0), binary);

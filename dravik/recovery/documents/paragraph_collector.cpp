@@ -23,6 +23,15 @@ std::string_view Prefix(std::string_view name) {
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
 }
 
+// HTML's names are in any case.
+std::string AsciiLower(std::string_view name) {
+  std::string lower(name);
+  for (char &c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsXhtmlBlock(std::string_view local) {
@@ -93,7 +102,7 @@ void ParagraphCollector::StartElement(std::string_view name, std::string_view co
       if (local == "title") ++textDepth_;
       break;
     case PartKind::kXhtml:
-      StartXhtml(local);
+      StartXhtml(AsciiLower(local));
       break;
     case PartKind::kOtherXml:
     case PartKind::kPlainText:
@@ -135,7 +144,7 @@ void ParagraphCollector::EndElement(std::string_view name) {
       }
       break;
     case PartKind::kXhtml:
-      EndXhtml(local);
+      EndXhtml(AsciiLower(local));
       break;
     case PartKind::kOtherXml:
     case PartKind::kPlainText:

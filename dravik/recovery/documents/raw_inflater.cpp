@@ -34,7 +34,13 @@ RawInflater::Step RawInflater::Inflate(std::span<const std::uint8_t> input, cons
   thread_local std::array<Bytef, kOutputBytes> buffer;
   stream_.next_in = const_cast<Bytef *>(input.data());
   stream_.avail_in = static_cast<uInt>(input.size());
-  const auto consumed = [&] { return input.size() - stream_.avail_in; };
+  pendingInput_ = input.size();
+  const auto done = [&](Status status) {
+    const std::size_t consumed = input.size() - stream_.avail_in;
+    totalIn_ += consumed;
+    pendingInput_ = 0;
+    return Step{consumed, status};
+  };
   for (;;) {
     stream_.next_out = buffer.data();
     stream_.avail_out = static_cast<uInt>(buffer.size());
@@ -44,26 +50,13 @@ RawInflater::Step RawInflater::Inflate(std::span<const std::uint8_t> input, cons
       crc_ = static_cast<std::uint32_t>(crc32(crc_, buffer.data(), static_cast<uInt>(produced)));
       totalOut_ += produced;
       if (!output(std::string_view(reinterpret_cast<const char *>(buffer.data()), produced))) {
-        totalIn_ += consumed();
-        return {consumed(), Status::kStopped};
+        return done(Status::kStopped);
       }
     }
-    if (result == Z_STREAM_END) {
-      totalIn_ += consumed();
-      return {consumed(), Status::kEnd};
-    }
-    if (result != Z_OK && result != Z_BUF_ERROR) {
-      totalIn_ += consumed();
-      return {consumed(), Status::kError};
-    }
-    if (stream_.avail_in == 0 && stream_.avail_out != 0) {
-      totalIn_ += consumed();
-      return {consumed(), Status::kMore};
-    }
-    if (result == Z_BUF_ERROR && stream_.avail_out != 0) {
-      totalIn_ += consumed();
-      return {consumed(), Status::kMore};
-    }
+    if (result == Z_STREAM_END) return done(Status::kEnd);
+    if (result != Z_OK && result != Z_BUF_ERROR) return done(Status::kError);
+    // All input taken and the output not full: nothing more comes out until more input arrives.
+    if (stream_.avail_out != 0) return done(Status::kMore);
   }
 }
 

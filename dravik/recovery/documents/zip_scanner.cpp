@@ -16,6 +16,7 @@ namespace orlamo::documents {
 namespace {
 
 constexpr std::string_view kLocalSignature("PK\x03\x04", 4);
+constexpr std::string_view kDirectorySignature("PK\x01\x02", 4);
 constexpr std::string_view kDescriptorSignature("PK\x07\x08", 4);
 constexpr std::size_t kDescriptorBytes = 16;  // with its signature; 12 without
 
@@ -53,7 +54,7 @@ class DocumentLines final : public LineSink {
 
 class ZipScanner final : public DocumentScanner {
  public:
-  explicit ZipScanner(DocumentSink &sink) : sink_(sink), lines_(sink), finder_(kLocalSignature) {}
+  explicit ZipScanner(DocumentSink &sink) : sink_(sink), lines_(sink), finder_(kLocalSignature), directoryFinder_(kDirectorySignature) {}
 
   void Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
     if (fed_ && offset != streamEnd_) Break(streamEnd_);
@@ -125,7 +126,13 @@ class ZipScanner final : public DocumentScanner {
   }
 
   std::size_t Search(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::size_t pos) {
+    std::optional<std::uint64_t> directory;
+    if (run_ && run_->nextFloor < run_->nextCeil) {
+      // Resynchronising after a broken member: the archive's central directory ends it.
+      if (auto found = directoryFinder_.Find(offset, bytes, pos)) directory = found->offset;
+    }
     auto match = finder_.Find(offset, bytes, pos);
+    if (directory && (!match || *directory < match->offset)) EndRun();
     if (!match) return bytes.size();
     header_ = std::move(match->carried);
     headerOffset_ = match->offset;
@@ -234,9 +241,9 @@ class ZipScanner final : public DocumentScanner {
 
   std::size_t Inflate(std::uint64_t at, std::span<const std::uint8_t> piece) {
     Member &m = *member_;
-    const std::uint64_t compressed = m.header.sizesLater() ? m.consumed + piece.size() : m.header.compressedSize;
-    const std::uint64_t cap = OutputCap(compressed);
     const auto step = m.inflater->Inflate(piece, [&](std::string_view out) {
+      const std::uint64_t cap =
+          OutputCap(m.header.sizesLater() ? m.inflater->inputTaken() : m.header.compressedSize);
       const std::uint64_t before = m.inflater->totalOut() - out.size();
       if (before + out.size() > cap) {
         if (m.text && before < cap) m.text->Feed(out.substr(0, cap - before));
@@ -288,7 +295,8 @@ class ZipScanner final : public DocumentScanner {
     const bool whole = !m.read || (Crc(m) == m.header.crc && Out(m) == m.header.uncompressedSize &&
                                    m.consumed == m.header.compressedSize);
     FinishMember(whole, end);
-    EndMember(end, end);
+    // A stream that ended early leaves the rest of the header's size to be passed over.
+    EndMember(m.DataEnd(), m.DataEnd());
   }
 
   std::size_t TakeDescriptor(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::size_t pos) {
@@ -386,6 +394,7 @@ class ZipScanner final : public DocumentScanner {
   DocumentSink &sink_;
   DocumentLines lines_;
   SignatureFinder finder_;
+  SignatureFinder directoryFinder_;
   Mode mode_ = Mode::kSearch;
   bool fed_ = false;
   std::uint64_t streamEnd_ = 0;
