@@ -45,9 +45,7 @@ bool IsControl(std::string_view sequence) {
   return sequence.size() == 2 && lead == 0xC2 && static_cast<std::uint8_t>(sequence[1]) < 0xA0;
 }
 
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 void EmitPieces(std::string_view clean, LineSink &lines) {
   while (!clean.empty()) {

@@ -36,8 +36,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsXhtmlBlock(std::string_view local) {
   static constexpr std::array<std::string_view, 20> kBlocks = {
-      "p",  "div", "h1",  "h2",         "h3",      "h4",      "h5",     "h6",     "li",      "tr",
-      "ul", "ol",  "pre", "blockquote", "section", "article", "header", "footer", "title",   "table"};
+      "p",  "div", "h1",  "h2",         "h3",      "h4",      "h5",     "h6",     "li",    "tr",
+      "ul", "ol",  "pre", "blockquote", "section", "article", "header", "footer", "title", "table"};
   return std::find(kBlocks.begin(), kBlocks.end(), local) != kBlocks.end();
 }
 

@@ -29,12 +29,12 @@ std::string_view BaseName(std::string_view name) {
 // never the text a reader sees.
 bool IsKnownNonTextXml(std::string_view lower) {
   static constexpr std::array<std::string_view, 14> kBaseNames = {
-      "styles.xml",   "settings.xml",    "[content_types].xml", "fonttable.xml",   "numbering.xml",
-      "websettings.xml", "manifest.xml", "app.xml",             "stylesWithEffects.xml", "people.xml",
-      "container.xml", "custom.xml",     "calcchain.xml",       "presprops.xml"};
+      "styles.xml",    "settings.xml", "[content_types].xml",   "fonttable.xml", "numbering.xml", "websettings.xml",
+      "manifest.xml",  "app.xml",      "stylesWithEffects.xml", "people.xml",    "container.xml", "custom.xml",
+      "calcchain.xml", "presprops.xml"};
   static constexpr std::array<std::string_view, 12> kFolders = {
-      "_rels/",       "theme/",        "slidelayouts/", "slidemasters/", "notesmasters/", "handoutmasters/",
-      "printersettings/", "customxml/", "charts/",      "drawings/",     "media/",        "embeddings/"};
+      "_rels/",           "theme/",     "slidelayouts/", "slidemasters/", "notesmasters/", "handoutmasters/",
+      "printersettings/", "customxml/", "charts/",       "drawings/",     "media/",        "embeddings/"};
   const std::string_view base = BaseName(lower);
   for (std::string_view known : kBaseNames) {
     if (base == Lower(known)) return true;
@@ -51,7 +51,8 @@ bool IsKnownNonTextXml(std::string_view lower) {
 PartKind PartKindOfName(std::string_view name) {
   const std::string lower = Lower(name);
   if (lower == "word/document.xml" || lower == "word/footnotes.xml" || lower == "word/endnotes.xml" ||
-      lower == "word/comments.xml" || Numbered(lower, "word/header", ".xml") || Numbered(lower, "word/footer", ".xml")) {
+      lower == "word/comments.xml" || Numbered(lower, "word/header", ".xml") ||
+      Numbered(lower, "word/footer", ".xml")) {
     return PartKind::kWordText;
   }
   if (lower == "xl/sharedstrings.xml") return PartKind::kExcelSharedStrings;

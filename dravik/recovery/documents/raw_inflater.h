@@ -41,8 +41,7 @@ class RawInflater {
   std::uint32_t crc() const { return crc_; }
   std::uint64_t totalIn() const { return totalIn_; }
   // The input taken so far, counted also while Inflate runs (for an Output deciding on a limit).
-  std::uint64_t inputTaken() const { return totalIn_ + (pendingInput_ == 0 ? 0 : pendingInput_ - stream_.avail_in);
-  }
+  std::uint64_t inputTaken() const { return totalIn_ + (pendingInput_ == 0 ? 0 : pendingInput_ - stream_.avail_in); }
   std::uint64_t totalOut() const { return totalOut_; }
   bool ok() const { return ready_; }
 

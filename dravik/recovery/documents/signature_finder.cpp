@@ -7,8 +7,8 @@ namespace orlamo::documents {
 
 SignatureFinder::SignatureFinder(std::string_view signature) : signature_(signature) {}
 
-std::optional<SignatureFinder::Match> SignatureFinder::Find(std::uint64_t offset,
-                                                            std::span<const std::uint8_t> chunk, std::size_t from) {
+std::optional<SignatureFinder::Match> SignatureFinder::Find(std::uint64_t offset, std::span<const std::uint8_t> chunk,
+                                                            std::size_t from) {
   if (!tail_.empty() && tailOffset_ + tail_.size() == offset + from) {
     if (auto match = FindInTail(offset, chunk, from)) return match;
   } else {
@@ -32,8 +32,7 @@ std::optional<SignatureFinder::Match> SignatureFinder::Find(std::uint64_t offset
   return std::nullopt;
 }
 
-std::optional<SignatureFinder::Match> SignatureFinder::FindInTail(std::uint64_t,
-                                                                  std::span<const std::uint8_t> chunk,
+std::optional<SignatureFinder::Match> SignatureFinder::FindInTail(std::uint64_t, std::span<const std::uint8_t> chunk,
                                                                   std::size_t from) {
   std::string joined = tail_;
   const std::size_t borrowed = std::min(chunk.size() - from, signature_.size() - 1);

@@ -97,8 +97,8 @@ class XmlPartText final : public PartText {
     if (length > 0) static_cast<XmlPartText *>(self)->collector_.Text(std::string_view(text, length));
   }
 
-  static void OnEntityDecl(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
-                           const XML_Char *, const XML_Char *, const XML_Char *) {
+  static void OnEntityDecl(void *self, const XML_Char *, int, const XML_Char *, int, const XML_Char *, const XML_Char *,
+                           const XML_Char *, const XML_Char *) {
     XML_StopParser(static_cast<XmlPartText *>(self)->parser_, XML_FALSE);
   }
 

@@ -54,7 +54,8 @@ class DocumentLines final : public LineSink {
 
 class ZipScanner final : public DocumentScanner {
  public:
-  explicit ZipScanner(DocumentSink &sink) : sink_(sink), lines_(sink), finder_(kLocalSignature), directoryFinder_(kDirectorySignature) {}
+  explicit ZipScanner(DocumentSink &sink)
+      : sink_(sink), lines_(sink), finder_(kLocalSignature), directoryFinder_(kDirectorySignature) {}
 
   void Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
     if (fed_ && offset != streamEnd_) Break(streamEnd_);
@@ -242,8 +243,7 @@ class ZipScanner final : public DocumentScanner {
   std::size_t Inflate(std::uint64_t at, std::span<const std::uint8_t> piece) {
     Member &m = *member_;
     const auto step = m.inflater->Inflate(piece, [&](std::string_view out) {
-      const std::uint64_t cap =
-          OutputCap(m.header.sizesLater() ? m.inflater->inputTaken() : m.header.compressedSize);
+      const std::uint64_t cap = OutputCap(m.header.sizesLater() ? m.inflater->inputTaken() : m.header.compressedSize);
       const std::uint64_t before = m.inflater->totalOut() - out.size();
       if (before + out.size() > cap) {
         if (m.text && before < cap) m.text->Feed(out.substr(0, cap - before));

@@ -27,8 +27,7 @@ std::vector<testing::RecordedDocument> Scan(std::string_view bytes, std::size_t 
 
 TEST(GzipScannerTest, ReadsTextStreamsWithAnyHeaderFields) {
   const std::string text = "first line\r\nsecond line\n\nthird\n";
-  const GzipOptions options[] = {
-      {}, {"notes.txt", "", "", false}, {"notes.txt", "a comment", "AB\x04\x00wxyz", true}};
+  const GzipOptions options[] = {{}, {"notes.txt", "", "", false}, {"notes.txt", "a comment", "AB\x04\x00wxyz", true}};
   const std::string junk("\x1f\x8b\x08\xff junk \x1f\x8b", 11);
   for (const GzipOptions &option : options) {
     const std::string gz = BuildGzip(text, option);

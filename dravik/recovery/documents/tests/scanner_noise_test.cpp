@@ -28,12 +28,14 @@ void ExpectEveryDocumentEnded(const RecordingSink &sink) {
 std::string Fixtures() {
   using testing::ZipEntry;
   std::string fixtures = testing::BuildZip({{"mimetype", "application/vnd.oasis.opendocument.text", false},
-                                            {"content.xml", "<office:document-content><office:body><office:text>"
-                                                            "<text:p>odf text</text:p></office:text></office:body>"
-                                                            "</office:document-content>"}})
+                                            {"content.xml",
+                                             "<office:document-content><office:body><office:text>"
+                                             "<text:p>odf text</text:p></office:text></office:body>"
+                                             "</office:document-content>"}})
                              .bytes;
-  ZipEntry word{"word/document.xml", "<w:document><w:body><w:p><w:r><w:t>word text</w:t></w:r></w:p></w:body>"
-                                     "</w:document>"};
+  ZipEntry word{"word/document.xml",
+                "<w:document><w:body><w:p><w:r><w:t>word text</w:t></w:r></w:p></w:body>"
+                "</w:document>"};
   word.descriptor = ZipEntry::Descriptor::kSigned;
   fixtures += testing::BuildZip({word, {"notes.txt", "plain\n", false}}).bytes;
   fixtures += testing::BuildGzip("gzip text\nmore\n", {"a.txt", "c", "", true});
@@ -46,7 +48,8 @@ TEST(ScannerNoiseTest, RandomAndMutatedBytesNeverBreakAScanner) {
   std::string noise(4u << 20, '\0');
   for (char &c : noise) c = static_cast<char>(random());
   // Signatures sprinkled in the noise, so that headers with random fields are tried.
-  for (std::size_t at = 0; at + 4 < noise.size(); at += 997) noise.replace(at, 4, at % 2 ? "PK\x03\x04" : "\x1f\x8b\x08\x00");
+  for (std::size_t at = 0; at + 4 < noise.size(); at += 997)
+    noise.replace(at, 4, at % 2 ? "PK\x03\x04" : "\x1f\x8b\x08\x00");
   const std::string fixtures = Fixtures();
   for (const ScannerMaker &make : makers) {
     RecordingSink sink;

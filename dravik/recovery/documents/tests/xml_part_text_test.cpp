@@ -53,14 +53,16 @@ TEST(XmlPartTextTest, EachKindGivesOneLinePerParagraph) {
        L{"a\tb"}},
       {"word break", PartKind::kWordText, Word("<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t></w:r></w:p>"),
        L{"one", "two"}},
-      {"word entities", PartKind::kWordText, Word("<w:p><w:r><w:t>a &amp; b &lt;c&gt; &#x41;&#66; &#x20AC;</w:t></w:r></w:p>"),
+      {"word entities", PartKind::kWordText,
+       Word("<w:p><w:r><w:t>a &amp; b &lt;c&gt; &#x41;&#66; &#x20AC;</w:t></w:r></w:p>"),
        L{"a & b <c> AB \xE2\x82\xAC"}},
       {"word field codes and deleted text", PartKind::kWordText,
        Word("<w:p><w:r><w:instrText> PAGE </w:instrText></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
             "<w:r><w:t>kept</w:t></w:r></w:p>"),
        L{"kept"}},
       {"word empty paragraph dropped", PartKind::kWordText,
-       Word("<w:p><w:r><w:t>x</w:t></w:r></w:p><w:p/><w:p><w:r><w:t> </w:t></w:r></w:p><w:p><w:r><w:t>y</w:t></w:r></w:p>"),
+       Word("<w:p><w:r><w:t>x</w:t></w:r></w:p><w:p/><w:p><w:r><w:t> "
+            "</w:t></w:r></w:p><w:p><w:r><w:t>y</w:t></w:r></w:p>"),
        L{"x", "y"}},
       {"shared strings", PartKind::kExcelSharedStrings,
        R"(<sst><si><t>Plain</t></si><si><r><t>Ri</t></r><r><t>ch</t></r></si><si><t>漢字</t><rPh><t>かんじ</t></rPh></si></sst>)",
@@ -91,8 +93,8 @@ TEST(XmlPartTextTest, EachKindGivesOneLinePerParagraph) {
        "<html><head><style>p{}</style><script>var x=1<2;</script></head><body><h1>Chapter</h1><p>Some&nbsp;text<br>"
        "more</p><table><tr><td>a</td><td>b</td></tr></table></body></html>",
        L{"Chapter", "Some\xC2\xA0text", "more", "a\tb"}},
-      {"other xml", PartKind::kOtherXml, "<feed><entry><title>First</title><summary>it  is\nhere</summary></entry></feed>",
-       L{"First", "it is here"}},
+      {"other xml", PartKind::kOtherXml,
+       "<feed><entry><title>First</title><summary>it  is\nhere</summary></entry></feed>", L{"First", "it is here"}},
       {"plain text", PartKind::kPlainText, "one\r\ntwo\n\nthree", L{"one", "two", "three"}},
   };
   for (const XmlCase &c : cases) {
@@ -114,8 +116,9 @@ TEST(XmlPartTextTest, OpenDocumentContentShowsItsKind) {
   for (const KindCase &c : cases) {
     Lines lines;
     auto part = MakePartText(PartKind::kOdfContent, lines);
-    const std::string xml = std::string("<office:document-content><office:automatic-styles><style:style/>"
-                                        "</office:automatic-styles><office:body><") +
+    const std::string xml = std::string(
+                                "<office:document-content><office:automatic-styles><style:style/>"
+                                "</office:automatic-styles><office:body><") +
                             c.body + "/></office:body></office:document-content>";
     part->Feed(xml);
     part->Finish();
@@ -173,8 +176,8 @@ TEST(XmlPartTextTest, ResumeReadsTheFragmentAfterALoss) {
       {"slides", PartKind::kSlideText, "<p:sld><a:p><a:r><a:t>one</a:t></a:r></a:p><a:p><a:r><a:t>lo",
        "st</a:t></a:r></a:p><a:p><a:r><a:t>two</a:t></a:r><a:br/><a:r><a:t>three</a:t></a:r></a:p>",
        L{"one", "two", "three"}},
-      {"shared strings", PartKind::kExcelSharedStrings, "<sst><si><t>A</t></si><si><t>par", "tial</t></si><si><t>B</t></si>",
-       L{"A", "B"}},
+      {"shared strings", PartKind::kExcelSharedStrings, "<sst><si><t>A</t></si><si><t>par",
+       "tial</t></si><si><t>B</t></si>", L{"A", "B"}},
   };
   for (const ResumeCase &c : cases) {
     for (std::size_t piece : {0, 1}) {

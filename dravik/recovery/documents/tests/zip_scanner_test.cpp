@@ -69,7 +69,8 @@ TEST(ZipScannerTest, ReadsTheTextMembersOfEachKindInAnyPieces) {
       {"xlsx",
        {{"xl/workbook.xml", "<workbook/>"},
         {"xl/sharedStrings.xml", "<sst><si><t>Name</t></si><si><t>Total</t></si></sst>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet><c t=\"inlineStr\"><is><t>Inline</t></is></c><c><v>3</v></c></worksheet>"}},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet><c t=\"inlineStr\"><is><t>Inline</t></is></c><c><v>3</v></c></worksheet>"}},
        DocumentKind::kXlsx,
        L{"Name", "Total", "Inline"}},
       {"pptx",
@@ -80,20 +81,25 @@ TEST(ZipScannerTest, ReadsTheTextMembersOfEachKindInAnyPieces) {
        L{"Slide title", "Say this"}},
       {"odt",
        {{"mimetype", "application/vnd.oasis.opendocument.text", false},
-        {"content.xml", "<office:document-content><office:body><office:text><text:p>Body text</text:p>"
-                        "</office:text></office:body></office:document-content>"},
-        {"meta.xml", "<office:document-meta><office:meta><dc:title>Notes</dc:title></office:meta></office:document-meta>"},
+        {"content.xml",
+         "<office:document-content><office:body><office:text><text:p>Body text</text:p>"
+         "</office:text></office:body></office:document-content>"},
+        {"meta.xml",
+         "<office:document-meta><office:meta><dc:title>Notes</dc:title></office:meta></office:document-meta>"},
         {"META-INF/manifest.xml", "<manifest:manifest/>"}},
        DocumentKind::kOdt,
        L{"Body text", "Notes"}},
       {"ods without mimetype",
-       {{"content.xml", "<office:document-content><office:body><office:spreadsheet><table:table><table:table-row>"
-                        "<table:table-cell><text:p>Cell</text:p></table:table-cell></table:table-row></table:table>"
-                        "</office:spreadsheet></office:body></office:document-content>"}},
+       {{"content.xml",
+         "<office:document-content><office:body><office:spreadsheet><table:table><table:table-row>"
+         "<table:table-cell><text:p>Cell</text:p></table:table-cell></table:table-row></table:table>"
+         "</office:spreadsheet></office:body></office:document-content>"}},
        DocumentKind::kOds,
        L{"Cell"}},
-      {"plain zip, stored", {{"notes/todo.txt", "buy milk\ncall back\n", false}, {"pic.png", "\x89PNG....", false}},
-       DocumentKind::kZip, L{"buy milk", "call back"}},
+      {"plain zip, stored",
+       {{"notes/todo.txt", "buy milk\ncall back\n", false}, {"pic.png", "\x89PNG....", false}},
+       DocumentKind::kZip,
+       L{"buy milk", "call back"}},
   };
   const std::string junk = "junk before the archive PK\x03 PK PK\x03\x04 not a header";
   for (const ArchiveCase &c : cases) {
@@ -276,7 +282,8 @@ TEST(ZipScannerTest, FalseHeadersAreLookedThrough) {
   std::string falseHeader("PK\x03\x04\x14\x00\x00\x00\x00\x00", 10);
   falseHeader += std::string(16, '\0');
   falseHeader += std::string("\x05\x00\x00\x00", 4);  // a five-byte name
-  const std::string disk = falseHeader + std::string("ab\0", 3) + zip.bytes;  // the NUL, then the real archive inside the name's bytes
+  const std::string disk =
+      falseHeader + std::string("ab\0", 3) + zip.bytes;  // the NUL, then the real archive inside the name's bytes
   for (std::size_t piece : kPieces) {
     const auto documents = Scan(disk, piece).Documents();
     ASSERT_EQ(documents.size(), 1u) << piece;
