@@ -16,6 +16,8 @@ add_library(orlamo_documents STATIC
   ${CMAKE_CURRENT_LIST_DIR}/signature_finder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/raw_inflater.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_local_header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plausible_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/split_member_joiner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_scanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_sniffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip_scanner.cpp

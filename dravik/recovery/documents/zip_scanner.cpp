@@ -3,13 +3,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 
 #include "dravik/recovery/documents/part_kind.h"
 #include "dravik/recovery/documents/part_text_factory.h"
+#include "dravik/recovery/documents/plausible_text.h"
 #include "dravik/recovery/documents/raw_inflater.h"
 #include "dravik/recovery/documents/signature_finder.h"
+#include "dravik/recovery/documents/split_member_joiner.h"
 #include "dravik/recovery/documents/zip_local_header.h"
 
 namespace orlamo::documents {
@@ -30,11 +33,19 @@ constexpr std::uint64_t kMaxOutputCap = 256ull << 20;
 // After a member broke where its size is unknown, the next member of the
 // same archive is looked for this far; one further on starts a new document.
 constexpr std::uint64_t kResyncWindow = 64ull << 20;
+// A joinable member's output is given to its part only once this many more
+// cluster boundaries have passed without the output going wrong: junk after a
+// fragment's end may inflate to text-like output for a while before it shows.
+constexpr std::size_t kKeptBoundaries = 4;
 // "application/vnd.oasis.opendocument.presentation" and a little more.
 constexpr std::size_t kMaxMimetypeBytes = 80;
 
 std::string_view AsChars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+}
+
+bool IsOfficeXml(PartKind kind) {
+  return kind != PartKind::kXhtml && kind != PartKind::kPlainText && kind != PartKind::kOtherXml;
 }
 
 std::uint64_t OutputCap(std::uint64_t compressed) {
@@ -55,19 +66,26 @@ class DocumentLines final : public LineSink {
 class ZipScanner final : public DocumentScanner {
  public:
   explicit ZipScanner(DocumentSink &sink)
-      : sink_(sink), lines_(sink), finder_(kLocalSignature), directoryFinder_(kDirectorySignature) {}
+      : sink_(sink), finder_(kLocalSignature), directoryFinder_(kDirectorySignature) {}
 
   void Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    if (fed_ && offset != streamEnd_) Break(streamEnd_);
+    if (fed_ && offset != streamEnd_) Break(streamEnd_, true);
     fed_ = true;
     streamEnd_ = offset + bytes.size();
+    // Before the archive's own reading, so that a member joined in this chunk has its archive back when the
+    // next member's header comes.
+    FeedSplit(offset, bytes);
     Process(offset, bytes);
     if (mode_ == Mode::kSearch && run_ && streamEnd_ >= run_->nextCeil + kLocalSignature.size()) EndRun();
+    const bool headerAtJoinedEnd = mode_ == Mode::kHeader && joined_ && headerOffset_ == joined_->nextFloor;
+    if (joined_ && !headerAtJoinedEnd && streamEnd_ >= joined_->nextCeil + kLocalSignature.size()) EndJoined();
     FlushClaim();
   }
 
   void Finish() override {
-    Break(streamEnd_);
+    Break(streamEnd_, false);
+    if (split_) GiveUpSplit();
+    EndJoined();
     FlushClaim();
   }
 
@@ -82,6 +100,7 @@ class ZipScanner final : public DocumentScanner {
     std::uint64_t nextCeil = 0;
     std::optional<DocumentId> id;
     bool broken = false;
+    bool reassembled = false;
     std::optional<DocumentKind> nameKind;
     std::optional<DocumentKind> mimeKind;
     std::optional<DocumentKind> seenKind;
@@ -95,6 +114,7 @@ class ZipScanner final : public DocumentScanner {
     std::uint64_t dataStart = 0;
     std::uint64_t consumed = 0;
     bool read = false;  // its bytes are inflated or taken as they are, not only passed over
+    std::unique_ptr<DocumentLines> lines;
     std::unique_ptr<PartText> text;
     std::unique_ptr<RawInflater> inflater;
     std::uint32_t storedCrc = 0;
@@ -102,6 +122,20 @@ class ZipScanner final : public DocumentScanner {
     bool capped = false;
     bool captureMimetype = false;
     std::string mimetype;
+    // A text member whose header gave its sizes can be joined if its data turns out split: its inflate state at
+    // the last few cluster boundaries, the output after each held back, and the input since the earliest.
+    struct Boundary {
+      std::unique_ptr<RawInflater> state;
+      std::uint64_t at = 0;
+      std::uint64_t consumed = 0;
+      PlausibleText check;
+      std::string output;  // from this boundary to the next
+    };
+    bool joinable = false;
+    std::deque<Boundary> boundaries;
+    std::string input;
+    PlausibleText check;
+    bool garbled = false;
 
     std::uint64_t DataEnd() const { return dataStart + header.compressedSize; }
   };
@@ -122,6 +156,11 @@ class ZipScanner final : public DocumentScanner {
         case Mode::kDescriptor:
           pos = TakeDescriptor(offset, bytes, pos);
           break;
+      }
+      if (splitStarted_) {
+        // The rest of this chunk may already hold the continuation.
+        splitStarted_ = false;
+        FeedSplit(offset + pos, bytes.subspan(pos));
       }
     }
   }
@@ -178,6 +217,12 @@ class ZipScanner final : public DocumentScanner {
     member->dataStart = dataStart;
     fixed_.reset();
     header_.clear();
+    if (split_ && headerOffset_ == split_->member->DataEnd()) ResumeSplitInPlace();
+    if (joined_ && headerOffset_ == joined_->nextFloor) {
+      EndRun();
+      run_ = std::move(joined_);
+      joined_.reset();
+    }
     if (!run_ || headerOffset_ < run_->nextFloor || headerOffset_ > run_->nextCeil) {
       EndRun();
       run_.emplace();
@@ -199,11 +244,15 @@ class ZipScanner final : public DocumentScanner {
     }
     if (part != PartKind::kNone) {
       OpenDocument();
-      m.text = MakePartText(part, lines_);
+      m.lines = std::make_unique<DocumentLines>(sink_);
+      m.lines->id = *run_->id;
+      m.text = MakePartText(part, *m.lines);
     }
     // A deflated member is inflated when its text is wanted or when only its stream's end tells where it ends.
     m.read = m.text != nullptr || (h.method == 8 && h.sizesLater()) || m.captureMimetype;
     if (m.read && h.method == 8) m.inflater = std::make_unique<RawInflater>();
+    m.joinable = m.text && m.inflater && !h.sizesLater();
+    m.check = PlausibleText(IsOfficeXml(part));
     mode_ = Mode::kData;
     if (!h.sizesLater() && h.compressedSize == 0) DataEnded();
   }
@@ -211,7 +260,6 @@ class ZipScanner final : public DocumentScanner {
   void OpenDocument() {
     if (run_->id) return;
     run_->id = sink_.DocumentStarted(run_->start, run_->Kind());
-    lines_.id = *run_->id;
   }
 
   std::size_t TakeData(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::size_t pos) {
@@ -240,20 +288,67 @@ class ZipScanner final : public DocumentScanner {
     if (room < piece.size()) m.capped = true;
   }
 
+  // A joinable member is inflated one cluster at a time, its state kept at each boundary.
   std::size_t Inflate(std::uint64_t at, std::span<const std::uint8_t> piece) {
+    std::size_t done = 0;
+    for (;;) {
+      std::span<const std::uint8_t> part = piece.subspan(done);
+      const bool joinable = member_->joinable;
+      if (joinable)
+        part = part.first(std::min<std::uint64_t>(part.size(), kClusterBytes - (at + done) % kClusterBytes));
+      const auto [consumed, going] = InflatePart(at + done, part);
+      done += consumed;
+      if (going && joinable && (at + done) % kClusterBytes == 0) KeepBoundary(at + done);
+      if (!going || done == piece.size()) return done;
+    }
+  }
+
+  void KeepBoundary(std::uint64_t at) {
+    Member &m = *member_;
+    m.boundaries.push_back({m.inflater->Clone(), at, m.consumed, m.check, {}});
+    if (m.boundaries.size() <= kKeptBoundaries) return;
+    const std::uint64_t oldestAt = m.boundaries.front().at;
+    if (!m.boundaries.front().output.empty()) m.text->Feed(m.boundaries.front().output);
+    m.boundaries.pop_front();
+    m.input.erase(0, m.boundaries.front().at - oldestAt);
+  }
+
+  // False when a joinable member's output stops being text: its data went on into another file's clusters.
+  bool Deliver(Member &m, std::string_view out) {
+    if (!m.text) return true;
+    if (!m.joinable) {
+      m.text->Feed(out);
+      return true;
+    }
+    // Before the first boundary a split could not be joined, so there is nothing to watch for.
+    if (m.boundaries.empty()) {
+      m.text->Feed(out);
+      m.check.Take(out);
+      return true;
+    }
+    if (!m.check.Take(out)) {
+      m.garbled = true;
+      return false;
+    }
+    m.boundaries.back().output += out;
+    return true;
+  }
+
+  // Inflates one piece; the second value is false once the member is done with.
+  std::pair<std::size_t, bool> InflatePart(std::uint64_t at, std::span<const std::uint8_t> piece) {
     Member &m = *member_;
     const auto step = m.inflater->Inflate(piece, [&](std::string_view out) {
       const std::uint64_t cap = OutputCap(m.header.sizesLater() ? m.inflater->inputTaken() : m.header.compressedSize);
       const std::uint64_t before = m.inflater->totalOut() - out.size();
       if (before + out.size() > cap) {
-        if (m.text && before < cap) m.text->Feed(out.substr(0, cap - before));
+        if (before < cap) Deliver(m, out.substr(0, cap - before));
         m.capped = true;
         return false;
       }
-      if (m.text) m.text->Feed(out);
-      return true;
+      return Deliver(m, out);
     });
     m.consumed += step.consumed;
+    if (m.joinable && !m.boundaries.empty()) m.input.append(AsChars(piece.first(step.consumed)));
     Claim(at, at + step.consumed);
     const std::uint64_t stop = at + step.consumed;
     switch (step.status) {
@@ -261,22 +356,116 @@ class ZipScanner final : public DocumentScanner {
         if (!m.header.sizesLater() && m.consumed == m.header.compressedSize) {
           MemberBroke(stop);  // the stream goes on past the size its header gave
           EndMember(m.DataEnd(), m.DataEnd());
+          return {step.consumed, false};
         }
-        break;
+        return {step.consumed, true};
       case RawInflater::Status::kEnd:
         DataEnded();
-        break;
+        return {step.consumed, false};
       case RawInflater::Status::kError:
       case RawInflater::Status::kStopped:
+        if ((step.status == RawInflater::Status::kError || m.garbled) && CanSplit()) {
+          StartSplit(stop);
+          splitStarted_ = true;
+          return {step.consumed, false};
+        }
         MemberBroke(stop);
         if (m.header.sizesLater()) {
           EndMember(stop, stop + kResyncWindow);
         } else {
           EndMember(m.DataEnd(), m.DataEnd());
         }
-        break;
+        return {step.consumed, false};
     }
-    return step.consumed;
+    return {step.consumed, false};
+  }
+
+  bool CanSplit() const {
+    return !split_ && member_ && member_->joinable && !member_->boundaries.empty() && !member_->capped;
+  }
+
+  // The member's data broke at `at`: it is set aside, with its archive, while later clusters are tried as
+  // the place its data goes on. Meanwhile other archives are read as always.
+  void StartSplit(std::uint64_t at) {
+    Member &m = *member_;
+    std::vector<SplitMemberJoiner::Start> starts;
+    for (Member::Boundary &boundary : m.boundaries) {
+      starts.push_back(
+          {std::move(boundary.state), boundary.at, m.header.compressedSize - boundary.consumed, boundary.check});
+    }
+    split_ = std::make_unique<PendingSplit>();
+    split_->joiner = std::make_unique<SplitMemberJoiner>(std::move(starts), m.header.crc, m.header.uncompressedSize);
+    split_->breakAt = at;
+    const std::uint64_t inputAt = m.boundaries.front().at;
+    const std::string input = std::move(m.input);
+    split_->member = std::move(member_);
+    split_->run = std::move(*run_);
+    run_.reset();
+    mode_ = Mode::kSearch;
+    finder_.Forget();
+    // The continuation may start in a cluster already passed, after the fragment's true end.
+    FeedSplit(inputAt, std::span(reinterpret_cast<const std::uint8_t *>(input.data()), input.size()));
+  }
+
+  void FeedSplit(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (!split_ || bytes.empty()) return;
+    switch (split_->joiner->Feed(offset, bytes)) {
+      case SplitMemberJoiner::Verdict::kWaiting:
+        return;
+      case SplitMemberJoiner::Verdict::kJoined:
+        JoinSplit();
+        return;
+      case SplitMemberJoiner::Verdict::kGaveUp:
+        GiveUpSplit();
+        return;
+    }
+  }
+
+  void JoinSplit() {
+    std::unique_ptr<PendingSplit> split = std::move(split_);
+    const SplitMemberJoiner &joiner = *split->joiner;
+    Member &m = *split->member;
+    for (std::size_t i = 0; i < joiner.startIndex(); ++i) m.text->Feed(m.boundaries[i].output);
+    m.text->Feed(joiner.text());
+    m.text->Finish();
+    Run &run = split->run;
+    if (auto kind = m.text->KindSeen()) run.seenKind = kind;
+    run.reassembled = true;
+    run.end = std::max(run.end, joiner.continuationEnd());
+    Claim(joiner.continuationStart(), joiner.continuationEnd());
+    // The archive may go on after the joined member: its next header would follow the continuation.
+    EndJoined();
+    joined_ = std::move(run);
+    joined_->nextFloor = joined_->nextCeil = joiner.continuationEnd();
+  }
+
+  void EndJoined() {
+    if (joined_) EndRun(*joined_);
+    joined_.reset();
+  }
+
+  // The data of the member set aside went on in place after all (damaged, not split): the next header sits where
+  // its header's size says. The archive goes on with it.
+  void ResumeSplitInPlace() {
+    std::unique_ptr<PendingSplit> split = std::move(split_);
+    Member &m = *split->member;
+    for (const Member::Boundary &boundary : m.boundaries) m.text->Feed(boundary.output);
+    m.text->Finish();
+    EndRun();
+    run_ = std::move(split->run);
+    run_->broken = true;
+    run_->end = std::max(run_->end, split->breakAt);
+    run_->nextFloor = run_->nextCeil = m.DataEnd();
+  }
+
+  void GiveUpSplit() {
+    std::unique_ptr<PendingSplit> split = std::move(split_);
+    Member &m = *split->member;
+    for (const Member::Boundary &boundary : m.boundaries) m.text->Feed(boundary.output);
+    m.text->Finish();
+    split->run.broken = true;
+    split->run.end = std::max(split->run.end, split->breakAt);
+    EndRun(split->run);
   }
 
   // The member's data reached its end: from its header's size, or where its deflate stream ended.
@@ -330,6 +519,8 @@ class ZipScanner final : public DocumentScanner {
   void FinishMember(bool whole, std::uint64_t end) {
     Member &m = *member_;
     if (m.text) {
+      for (Member::Boundary &boundary : m.boundaries) m.text->Feed(boundary.output);
+      m.boundaries.clear();
       m.text->Finish();
       if (auto kind = m.text->KindSeen()) run_->seenKind = kind;
       if (!whole || m.capped) run_->broken = true;
@@ -350,19 +541,26 @@ class ZipScanner final : public DocumentScanner {
 
   void EndRun() {
     if (!run_) return;
-    if (run_->id) {
-      DocumentSummary summary;
-      summary.offset = run_->start;
-      summary.end = run_->end;
-      summary.kind = run_->Kind();
-      summary.state = run_->broken ? DocumentState::kPartial : DocumentState::kComplete;
-      sink_.DocumentEnded(*run_->id, summary);
-    }
+    EndRun(*run_);
     run_.reset();
   }
 
+  void EndRun(const Run &run) {
+    if (!run.id) return;
+    DocumentSummary summary;
+    summary.offset = run.start;
+    summary.end = run.end;
+    summary.kind = run.Kind();
+    summary.state = run.broken        ? DocumentState::kPartial
+                    : run.reassembled ? DocumentState::kReassembled
+                                      : DocumentState::kComplete;
+    sink_.DocumentEnded(*run.id, summary);
+  }
+
   // A hole, or the end of the disk: whatever was open breaks at `at`.
-  void Break(std::uint64_t at) {
+  void Break(std::uint64_t at, bool hole) {
+    if (hole && mode_ == Mode::kData && CanSplit()) StartSplit(at);
+    EndJoined();
     if (member_) {
       MemberBroke(at);
       member_.reset();
@@ -391,8 +589,14 @@ class ZipScanner final : public DocumentScanner {
     claimFrom_ = claimTo_ = 0;
   }
 
+  struct PendingSplit {
+    std::unique_ptr<Member> member;
+    Run run;
+    std::unique_ptr<SplitMemberJoiner> joiner;
+    std::uint64_t breakAt = 0;
+  };
+
   DocumentSink &sink_;
-  DocumentLines lines_;
   SignatureFinder finder_;
   SignatureFinder directoryFinder_;
   Mode mode_ = Mode::kSearch;
@@ -404,6 +608,10 @@ class ZipScanner final : public DocumentScanner {
   std::string descriptor_;
   std::unique_ptr<Member> member_;
   std::optional<Run> run_;
+  std::unique_ptr<PendingSplit> split_;
+  // The archive of a joined member, waiting for its next header right after the continuation.
+  std::optional<Run> joined_;
+  bool splitStarted_ = false;
   std::uint64_t claimFrom_ = 0;
   std::uint64_t claimTo_ = 0;
 };

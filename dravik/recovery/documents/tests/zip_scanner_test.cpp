@@ -190,25 +190,34 @@ TEST(ZipScannerTest, DamagedMembersKeepTheirTextUpToTheBreak) {
 }
 
 // A hole (a chunk that does not follow the last) breaks the member under way: its text up to the hole stays.
-// The members after the hole are a document of their own.
-TEST(ZipScannerTest, AHoleEndsTheDocument) {
+// When the archive's next member then sits where the broken one's size says, the document goes on with it.
+TEST(ZipScannerTest, AHoleBreaksTheMemberUnderWay) {
   const std::vector<std::string> paragraphs = ManyParagraphs(400);
   const BuiltZip zip = BuildZip(Docx(paragraphs));
   const std::size_t holeAt = zip.dataOffsets[2] + zip.dataSizes[2] / 2;
-  RecordingSink sink;
-  auto scanner = MakeZipScanner(sink);
-  FeedInPieces(*scanner, sink, std::string_view(zip.bytes).substr(0, holeAt), 512, 0, false);
-  const std::size_t resume = holeAt + 4096;
-  FeedInPieces(*scanner, sink, std::string_view(zip.bytes).substr(resume), 512, resume);
-  const auto documents = sink.Documents();
-  ASSERT_EQ(documents.size(), 2u);
-  EXPECT_EQ(documents[0].summary->state, DocumentState::kPartial);
-  EXPECT_EQ(documents[0].summary->end, holeAt);
-  ASSERT_GE(documents[0].lines.size(), 20u);
-  EXPECT_EQ(documents[0].lines[0], paragraphs[0]);
-  EXPECT_NE(documents[0].lines.back(), "Report");
-  EXPECT_EQ(documents[1].offset, zip.headerOffsets[3]);
-  EXPECT_EQ(documents[1].lines, L{"Report"});
+  struct HoleCase {
+    const char *name;
+    std::size_t resume;  // where reading goes on after the hole
+    std::size_t documents;
+    bool goesOn;  // the later members' text is in the broken member's document
+    std::size_t end;
+  };
+  const HoleCase cases[] = {{"inside the member", holeAt + 4096, 1, true, zip.centralDirectory},
+                            {"past the next header", zip.headerOffsets[3] + 10, 2, false, holeAt}};
+  for (const HoleCase &c : cases) {
+    RecordingSink sink;
+    auto scanner = MakeZipScanner(sink);
+    FeedInPieces(*scanner, sink, std::string_view(zip.bytes).substr(0, holeAt), 512, 0, false);
+    FeedInPieces(*scanner, sink, std::string_view(zip.bytes).substr(c.resume), 512, c.resume);
+    const auto documents = sink.Documents();
+    ASSERT_EQ(documents.size(), c.documents) << c.name;
+    EXPECT_EQ(documents[0].summary->state, DocumentState::kPartial) << c.name;
+    ASSERT_GE(documents[0].lines.size(), 20u);
+    EXPECT_EQ(documents[0].lines[0], paragraphs[0]);
+    EXPECT_LT(documents[0].lines.size(), paragraphs.size());
+    EXPECT_EQ(documents[0].lines.back() == "Report", c.goesOn) << c.name;
+    EXPECT_EQ(documents[0].summary->end, c.end) << c.name;
+  }
 }
 
 // Two archives, one right after the other's end, and one after a gap: three documents.
@@ -289,6 +298,104 @@ TEST(ZipScannerTest, FalseHeadersAreLookedThrough) {
     ASSERT_EQ(documents.size(), 1u) << piece;
     EXPECT_EQ(documents[0].offset, falseHeader.size() + 3);
     EXPECT_EQ(documents[0].lines, L{"real"});
+  }
+}
+
+}  // namespace
+}  // namespace orlamo::documents
+
+namespace orlamo::documents {
+namespace {
+
+// A docx whose document.xml data was stored in two fragments: the first ends at a cluster boundary, other
+// clusters (noise, another file's text, another archive) lie between, and the rest starts at a later boundary.
+struct SplitLayout {
+  std::string disk;
+  std::vector<std::string> paragraphs;
+  std::uint64_t zipStart = 0;
+  std::uint64_t fragmentEnd = 0;  // disk offset where the first fragment ends
+  std::uint64_t continuation = 0;
+  std::uint64_t membersEnd = 0;  // disk offset of the moved archive's central directory
+};
+
+SplitLayout MakeSplitLayout(const std::string &between, bool withContinuation) {
+  SplitLayout layout;
+  layout.paragraphs = ManyParagraphs(1500);
+  const BuiltZip zip = BuildZip(Docx(layout.paragraphs));
+  layout.zipStart = 8192 + 300;
+  const std::uint64_t middle = layout.zipStart + zip.dataOffsets[2] + zip.dataSizes[2] / 2;
+  layout.fragmentEnd = (middle + 4095) / 4096 * 4096;
+  const std::size_t cut = layout.fragmentEnd - layout.zipStart;
+  std::string gap = between;
+  gap.resize((gap.size() + 4095) / 4096 * 4096, 'z');
+  layout.disk = std::string(layout.zipStart, 'j') + zip.bytes.substr(0, cut) + gap;
+  layout.continuation = layout.disk.size();
+  if (withContinuation) layout.disk += zip.bytes.substr(cut);
+  layout.membersEnd = layout.continuation + (zip.centralDirectory - cut);
+  return layout;
+}
+
+std::string Between() {
+  std::mt19937 random(5);
+  std::string noise(3 * 4096, '\0');
+  for (char &c : noise) c = static_cast<char>(random());
+  std::string text;
+  while (text.size() < 4096) text += "<w:p><w:r><w:t>another file's words</w:t></w:r></w:p>\n";
+  return noise + std::string(4096, '\0') + text.substr(0, 4096) + BuildZip({{"other.txt", "other archive\n"}}).bytes;
+}
+
+TEST(ZipScannerTest, ASplitMemberIsJoinedAtALaterCluster) {
+  const SplitLayout layout = MakeSplitLayout(Between(), true);
+  std::vector<std::string> expected = layout.paragraphs;
+  expected.push_back("Report");
+  for (std::size_t piece : {0, 7, 512, 4096, 65536}) {
+    const auto documents = Scan(layout.disk, piece).Documents();
+    ASSERT_EQ(documents.size(), 2u) << "pieces of " << piece;
+    const RecordedDocument &joined = documents[0];
+    EXPECT_EQ(joined.offset, layout.zipStart);
+    EXPECT_EQ(joined.lines, expected) << "pieces of " << piece;
+    ASSERT_TRUE(joined.summary);
+    EXPECT_EQ(joined.summary->state, DocumentState::kReassembled) << "pieces of " << piece;
+    EXPECT_EQ(joined.summary->kind, DocumentKind::kDocx);
+    EXPECT_EQ(joined.summary->end, layout.membersEnd);
+    // The archive in the gap was read while the split one waited.
+    EXPECT_EQ(documents[1].lines, L{"other archive"});
+    EXPECT_EQ(documents[1].summary->state, DocumentState::kComplete);
+  }
+}
+
+// The first fragment followed by a hole of unreadable sectors; the rest lies further on.
+TEST(ZipScannerTest, ASplitMemberIsJoinedAcrossAHole) {
+  const SplitLayout layout = MakeSplitLayout(std::string(8 * 4096, '\0'), true);
+  for (std::size_t piece : {512, 4096}) {
+    RecordingSink sink;
+    auto scanner = MakeZipScanner(sink);
+    const std::string_view disk = layout.disk;
+    FeedInPieces(*scanner, sink, disk.substr(0, layout.fragmentEnd), piece, 0, false);
+    const std::uint64_t after = layout.fragmentEnd + 2 * 4096;
+    FeedInPieces(*scanner, sink, disk.substr(after), piece, after);
+    const auto documents = sink.Documents();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].summary->state, DocumentState::kReassembled);
+    EXPECT_EQ(documents[0].lines.size(), layout.paragraphs.size() + 1);
+    EXPECT_EQ(documents[0].lines.back(), "Report");
+  }
+}
+
+// Without its continuation the member keeps its text up to the break and its document ends partial; only the
+// window's end or the disk's end gives up the search.
+TEST(ZipScannerTest, ASplitMemberWithoutItsContinuationStaysPartial) {
+  const SplitLayout layout = MakeSplitLayout(Between(), false);
+  for (std::size_t piece : {0, 4096}) {
+    const auto documents = Scan(layout.disk, piece).Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    const RecordedDocument &broken = documents[0];
+    ASSERT_TRUE(broken.summary);
+    EXPECT_EQ(broken.summary->state, DocumentState::kPartial);
+    ASSERT_GE(broken.lines.size(), 100u);
+    EXPECT_EQ(broken.lines[0], layout.paragraphs[0]);
+    EXPECT_EQ(broken.lines[99], layout.paragraphs[99]);
+    EXPECT_LT(broken.lines.size(), layout.paragraphs.size());
   }
 }
 
