@@ -39,6 +39,13 @@ std::string Fixtures() {
   word.descriptor = ZipEntry::Descriptor::kSigned;
   fixtures += testing::BuildZip({word, {"notes.txt", "plain\n", false}}).bytes;
   fixtures += testing::BuildGzip("gzip text\nmore\n", {"a.txt", "c", "", true});
+  // A member long enough to cross cluster boundaries, so that damage to it sets the joining of split data going.
+  std::mt19937 random(1);
+  std::string longText = "<w:document><w:body>";
+  while (longText.size() < 96 * 1024) {
+    longText += "<w:p><w:r><w:t>" + std::to_string(random()) + " " + std::to_string(random()) + "</w:t></w:r></w:p>";
+  }
+  fixtures += testing::BuildZip({{"word/document.xml", longText + "</w:body></w:document>"}}).bytes;
   return fixtures;
 }
 
@@ -61,9 +68,16 @@ TEST(ScannerNoiseTest, RandomAndMutatedBytesNeverBreakAScanner) {
       std::string mutated = fixtures;
       const int changes = 1 + static_cast<int>(random() % 8);
       for (int i = 0; i < changes; ++i) mutated[random() % mutated.size()] = static_cast<char>(random());
+      if (round % 3 == 0) {
+        // A cluster moved elsewhere, as a file system splits a file.
+        const std::size_t from = random() % (mutated.size() / 4096) * 4096;
+        const std::string cluster = mutated.substr(from, 4096);
+        mutated.erase(from, cluster.size());
+        mutated.insert(random() % (mutated.size() / 4096) * 4096, cluster);
+      }
       RecordingSink mutatedSink;
       auto mutatedScanner = make(mutatedSink);
-      testing::FeedInPieces(*mutatedScanner, mutatedSink, mutated, 1 + random() % 64);
+      testing::FeedInPieces(*mutatedScanner, mutatedSink, mutated, 1 + random() % 4096);
       ExpectEveryDocumentEnded(mutatedSink);
     }
   }

@@ -65,10 +65,12 @@ TEST(XmlPartTextTest, EachKindGivesOneLinePerParagraph) {
             "</w:t></w:r></w:p><w:p><w:r><w:t>y</w:t></w:r></w:p>"),
        L{"x", "y"}},
       {"shared strings", PartKind::kExcelSharedStrings,
-       R"(<sst><si><t>Plain</t></si><si><r><t>Ri</t></r><r><t>ch</t></r></si><si><t>漢字</t><rPh><t>かんじ</t></rPh></si></sst>)",
+       "<sst><si><t>Plain</t></si><si><r><t>Ri</t></r><r><t>ch</t></r></si>"
+       "<si><t>漢字</t><rPh><t>かんじ</t></rPh></si></sst>",
        L{"Plain", "Rich", "漢字"}},
       {"sheet inline strings only", PartKind::kExcelSheet,
-       R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>Name</t></is></c><c><v>42</v></c></row></sheetData></worksheet>)",
+       R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>Name</t></is></c><c><v>42</v></c></row>)"
+       "</sheetData></worksheet>",
        L{"Name"}},
       {"slide", PartKind::kSlideText,
        R"(<p:sld xmlns:a="a" xmlns:p="p"><p:txBody><a:p><a:r><a:t>Title</a:t></a:r></a:p>)"
@@ -84,10 +86,12 @@ TEST(XmlPartTextTest, EachKindGivesOneLinePerParagraph) {
        "</office:text></office:body></office:document-content>",
        L{"a" + std::string(64, ' ') + "b"}},
       {"core title", PartKind::kCoreProperties,
-       R"(<cp:coreProperties xmlns:dc="d" xmlns:cp="c"><dc:creator>someone</dc:creator><dc:title>The Plan</dc:title></cp:coreProperties>)",
+       R"(<cp:coreProperties xmlns:dc="d" xmlns:cp="c"><dc:creator>someone</dc:creator>)"
+       "<dc:title>The Plan</dc:title></cp:coreProperties>",
        L{"The Plan"}},
       {"meta title", PartKind::kOdfMeta,
-       R"(<office:document-meta><office:meta><dc:title>Minutes</dc:title><meta:generator>g</meta:generator></office:meta></office:document-meta>)",
+       "<office:document-meta><office:meta><dc:title>Minutes</dc:title><meta:generator>g</meta:generator>"
+       "</office:meta></office:document-meta>",
        L{"Minutes"}},
       {"xhtml blocks", PartKind::kXhtml,
        "<html><head><style>p{}</style><script>var x=1<2;</script></head><body><h1>Chapter</h1><p>Some&nbsp;text<br>"
@@ -167,7 +171,8 @@ TEST(XmlPartTextTest, ResumeReadsTheFragmentAfterALoss) {
   };
   const ResumeCase cases[] = {
       {"word inside a tag", PartKind::kWordText, Word("<w:p><w:r><w:t>Done</w:t></w:r></w:p><w:p><w:r><w:t>lo"),
-       R"(ng" w:rsidR="00A1"><w:r><w:t>Next &amp; &#169;</w:t></w:r></w:p><w:p><w:r><w:t>Last</w:t><w:tab/><w:t>x</w:t></w:r></w:p>)" +
+       R"(ng" w:rsidR="00A1"><w:r><w:t>Next &amp; &#169;</w:t></w:r></w:p>)"
+       "<w:p><w:r><w:t>Last</w:t><w:tab/><w:t>x</w:t></w:r></w:p>" +
            std::string(kWEnd),
        L{"Done", "Next & \xC2\xA9", "Last\tx"}},
       {"odf in text", PartKind::kOdfContent,
