@@ -157,11 +157,8 @@ class ZipScanner final : public DocumentScanner {
           pos = TakeDescriptor(offset, bytes, pos);
           break;
       }
-      if (splitStarted_) {
-        // The rest of this chunk may already hold the continuation.
-        splitStarted_ = false;
-        FeedSplit(offset + pos, bytes.subspan(pos));
-      }
+      // A split set aside by this step may find its continuation in the rest of the chunk.
+      if (split_) FeedSplit(offset + pos, bytes.subspan(pos));
     }
   }
 
@@ -294,8 +291,9 @@ class ZipScanner final : public DocumentScanner {
     for (;;) {
       std::span<const std::uint8_t> part = piece.subspan(done);
       const bool joinable = member_->joinable;
-      if (joinable)
+      if (joinable) {
         part = part.first(std::min<std::uint64_t>(part.size(), kClusterBytes - (at + done) % kClusterBytes));
+      }
       const auto [consumed, going] = InflatePart(at + done, part);
       done += consumed;
       if (going && joinable && (at + done) % kClusterBytes == 0) KeepBoundary(at + done);
@@ -366,7 +364,6 @@ class ZipScanner final : public DocumentScanner {
       case RawInflater::Status::kStopped:
         if ((step.status == RawInflater::Status::kError || m.garbled) && CanSplit()) {
           StartSplit(stop);
-          splitStarted_ = true;
           return {step.consumed, false};
         }
         MemberBroke(stop);
@@ -407,8 +404,14 @@ class ZipScanner final : public DocumentScanner {
     FeedSplit(inputAt, std::span(reinterpret_cast<const std::uint8_t *>(input.data()), input.size()));
   }
 
+  // Bytes the joiner has had already are not given again.
   void FeedSplit(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    if (!split_ || bytes.empty()) return;
+    if (!split_ || offset + bytes.size() <= split_->fedEnd) return;
+    if (offset < split_->fedEnd) {
+      bytes = bytes.subspan(split_->fedEnd - offset);
+      offset = split_->fedEnd;
+    }
+    split_->fedEnd = offset + bytes.size();
     switch (split_->joiner->Feed(offset, bytes)) {
       case SplitMemberJoiner::Verdict::kWaiting:
         return;
@@ -594,6 +597,7 @@ class ZipScanner final : public DocumentScanner {
     Run run;
     std::unique_ptr<SplitMemberJoiner> joiner;
     std::uint64_t breakAt = 0;
+    std::uint64_t fedEnd = 0;
   };
 
   DocumentSink &sink_;
@@ -611,7 +615,6 @@ class ZipScanner final : public DocumentScanner {
   std::unique_ptr<PendingSplit> split_;
   // The archive of a joined member, waiting for its next header right after the continuation.
   std::optional<Run> joined_;
-  bool splitStarted_ = false;
   std::uint64_t claimFrom_ = 0;
   std::uint64_t claimTo_ = 0;
 };
