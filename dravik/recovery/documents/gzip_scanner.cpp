@@ -97,7 +97,7 @@ class GzipScanner final : public DocumentScanner {
       }
       case Mode::kName:
       case Mode::kComment:
-        return TakeString(offset, bytes, pos);
+        return TakeString(bytes, pos);
       case Mode::kHeaderCrc:
         pos = Collect(bytes, pos, 2);
         if (held_.size() == 2) NextHeaderPart(Mode::kData);
@@ -143,7 +143,7 @@ class GzipScanner final : public DocumentScanner {
     if (mode_ == Mode::kData) StartData();
   }
 
-  std::size_t TakeString(std::uint64_t, std::span<const std::uint8_t> bytes, std::size_t pos) {
+  std::size_t TakeString(std::span<const std::uint8_t> bytes, std::size_t pos) {
     const std::size_t limit = mode_ == Mode::kName ? kMaxNameBytes : kMaxCommentBytes;
     const auto *nul = static_cast<const std::uint8_t *>(std::memchr(bytes.data() + pos, 0, bytes.size() - pos));
     const std::size_t end = nul == nullptr ? bytes.size() : static_cast<std::size_t>(nul - bytes.data());
