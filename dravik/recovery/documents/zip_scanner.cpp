@@ -37,6 +37,7 @@ constexpr std::uint64_t kResyncWindow = 64ull << 20;
 // cluster boundaries have passed without the output going wrong: junk after a
 // fragment's end may inflate to text-like output for a while before it shows.
 constexpr std::size_t kKeptBoundaries = 4;
+constexpr int kMaxReplayDepth = 8;
 // "application/vnd.oasis.opendocument.presentation" and a little more.
 constexpr std::size_t kMaxMimetypeBytes = 80;
 
@@ -197,14 +198,18 @@ class ZipScanner final : public DocumentScanner {
   }
 
   // Not a header after all: its bytes are looked through again from the one after the signature's first.
+  // False headers nested in each other's names could go thousands deep, each holding its bytes; past a few
+  // levels the bytes are passed over instead.
   void Reject() {
-    const std::string replay = header_.substr(1);
+    const std::string replay = replayDepth_ < kMaxReplayDepth ? header_.substr(1) : std::string();
     const std::uint64_t replayOffset = headerOffset_ + 1;
     header_.clear();
     fixed_.reset();
     mode_ = Mode::kSearch;
     finder_.Forget();
+    ++replayDepth_;
     Process(replayOffset, std::span(reinterpret_cast<const std::uint8_t *>(replay.data()), replay.size()));
+    --replayDepth_;
   }
 
   void BeginMember(std::uint64_t dataStart) {
@@ -613,6 +618,7 @@ class ZipScanner final : public DocumentScanner {
   std::unique_ptr<Member> member_;
   std::optional<Run> run_;
   std::unique_ptr<PendingSplit> split_;
+  int replayDepth_ = 0;
   // The archive of a joined member, waiting for its next header right after the continuation.
   std::optional<Run> joined_;
   std::uint64_t claimFrom_ = 0;
