@@ -301,6 +301,26 @@ TEST(ZipScannerTest, FalseHeadersAreLookedThrough) {
   }
 }
 
+// False headers, each named by the bytes of the next and a NUL, nested a thousand deep: the archive after them
+// is still found.
+TEST(ZipScannerTest, DeeplyNestedFalseHeadersAreBounded) {
+  std::string nest;
+  for (int level = 0; level < 1000; ++level) {
+    std::string header("PK\x03\x04\x14\x00\x00\x00\x00\x00", 10);
+    header += std::string(16, '\0');
+    testing::PutLe16(header, static_cast<std::uint32_t>(nest.size() + 1));
+    testing::PutLe16(header, 0);
+    nest = header + nest + std::string(1, '\0');
+  }
+  const BuiltZip zip = BuildZip({{"x.txt", "after the nest\n"}});
+  for (std::size_t piece : {0, 4096}) {
+    const auto documents = Scan(nest + zip.bytes, piece).Documents();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].offset, nest.size());
+    EXPECT_EQ(documents[0].lines, L{"after the nest"});
+  }
+}
+
 }  // namespace
 }  // namespace orlamo::documents
 
