@@ -1,13 +1,17 @@
 #include "dravik/recovery/documents/document_scanners.h"
 
 #include "dravik/recovery/documents/email_scanner.h"
+#include "dravik/recovery/documents/gzip_scanner.h"
 #include "dravik/recovery/documents/html_scanner.h"
 #include "dravik/recovery/documents/pdf_scanner.h"
 #include "dravik/recovery/documents/rtf_scanner.h"
+#include "dravik/recovery/documents/zip_scanner.h"
 
 namespace orlamo::documents {
 
 DocumentScanners::DocumentScanners(DocumentSink &sink) {
+  scanners_.push_back(MakeZipScanner(sink));
+  scanners_.push_back(MakeGzipScanner(sink));
   scanners_.push_back(MakePdfScanner(sink));
   scanners_.push_back(MakeRtfScanner(sink));
   scanners_.push_back(MakeHtmlScanner(sink));

@@ -2,9 +2,9 @@
 // A line of text as a reader of the page sees it, made safe for the sink.
 
 #include <string>
+#include <string_view>
 
 #include "dravik/recovery/documents/utf8_append.h"
-#include <string_view>
 
 namespace orlamo::documents {
 
