@@ -26,9 +26,11 @@ constexpr std::size_t kMaxObjectBody = 1 << 20;
 constexpr std::uint64_t kMaxStreamOverrun = 1 << 20;
 constexpr std::uint64_t kMaxUnboundedStream = kMaxStreamOutput;
 // Bytes between two pieces of syntax claimed with them (white space, a
-// comment); the table of cross references before %%EOF may be longer.
+// comment); the table of cross references before %%EOF may be longer, 20
+// bytes an object. Claiming more would take in what lies between the
+// pieces of a cut or split document: another file's text, then lost.
 constexpr std::uint64_t kMaxClaimedGap = 4096;
-constexpr std::uint64_t kMaxCrossReferenceGap = 4u << 20;
+constexpr std::uint64_t kMaxCrossReferenceGap = 64u << 10;
 constexpr std::size_t kLookBehind = 32;
 // Feeding after a short leftover: how much of the new chunk joins it.
 constexpr std::size_t kJoinBytes = 4096;
@@ -488,9 +490,9 @@ void PdfScanner::EndDocument(std::uint64_t breakAt) {
   }
   if (state_ == State::kObject || state_ == State::kStreamStart || state_ == State::kStreamData) {
     if (state_ == State::kStreamData) EndStream(false);
+    // An object cut off here claims nothing past its start: what follows
+    // the cut is another file's, perhaps text.
     doc_->broken = true;
-    Claim(objectStart_, std::max(objectStart_, breakAt), kMaxClaimedGap);
-    doc_->lastSyntax = std::max(doc_->lastSyntax, breakAt);
   }
   decoder_.reset();
   doc_->pdf->Flush();
