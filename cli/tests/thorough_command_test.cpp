@@ -236,6 +236,43 @@ TEST_F(ThoroughCommandTest, IndexThatIsAFifoIsRefusedAtOnce) {
   EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
 }
 
+// A Word document on the disk comes back as its reader sees it, in a file
+// of its own that the index names with its kind and state; its compressed
+// bytes are not kept again as text runs, and --grep finds its words.
+TEST_F(ThoroughCommandTest, WordDocumentComesBackInItsOwnFile) {
+  const std::string docx = scratch.File("letter.docx");
+  const std::string make =
+      "import zipfile,sys\n"
+      "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml','<Types/>')\n"
+      "z.writestr('word/document.xml','<w:document xmlns:w=\"w\"><w:body>'+''.join("
+      "'<w:p><w:r><w:t>Paragraph %d of the orchard </w:t></w:r><w:r><w:t>report</w:t></w:r></w:p>' % i "
+      "for i in range(40))+'</w:body></w:document>')\n"
+      "z.close()\n";
+  std::ofstream(scratch.File("make.py")) << make;
+  ASSERT_EQ(RunProgram({"/usr/bin/python3", scratch.File("make.py"), docx}, scratch).status, 0);
+  const std::string image = scratch.File("docs.img");
+  const std::string note = "A short note: the orchard gate needs a new hinge, and the report is due.\n";
+  WriteImage(image, 64 * 1024, {{8192, ReadFileBytes(docx)}, {32768, note}});
+  const ProgramResult pass = Run({"safe", "--thorough", "--disk", "0", "--dest", dest.Path(), "--yes", image});
+  ASSERT_EQ(pass.status, 0) << pass.err;
+  EXPECT_NE(pass.out.find("Documents read as a reader sees them: 1 (1 docx)"), std::string::npos) << pass.out;
+  const std::string text = ReadFileBytes(dest.File("text/g0000/O000000002000-docx.txt"));
+  EXPECT_NE(text.find("Paragraph 0 of the orchard report\nParagraph 1 of the orchard report\n"), std::string::npos)
+      << text;
+  const std::string index = ReadFileBytes(dest.File("index.tsv"));
+  EXPECT_NE(index.find("\tdocx\t"), std::string::npos) << index;
+  EXPECT_NE(index.find("text/g0000/O000000002000-docx.txt\t0\tcomplete\tParagraph 0"), std::string::npos) << index;
+  // The runs left are the note's alone: nothing of the zip's own bytes.
+  std::size_t runs = 0;
+  for (std::size_t at = index.find("\tplain\t"); at != std::string::npos; at = index.find("\tplain\t", at + 1)) ++runs;
+  EXPECT_EQ(runs, 1u) << index;
+  const ProgramResult grep = Run({"index", dest.Path(), "--grep", "paragraph 39"});
+  EXPECT_EQ(grep.status, 0) << grep.err;
+  EXPECT_NE(grep.out.find("O000000002000-docx.txt:40: Paragraph 39 of the orchard report"), std::string::npos)
+      << grep.out;
+}
+
 TEST_F(ThoroughCommandTest, IndexOfAFolderWithoutOne) {
   const ProgramResult result = Run({"index", dest.Path()});
   EXPECT_EQ(result.status, 2);
