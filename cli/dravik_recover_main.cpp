@@ -31,6 +31,7 @@ struct Arguments {
   bool thorough = false;
   std::string grep;
   bool allowSameDisk = false;
+  bool noDocuments = false;
   int disk = 0;
   std::string item;
   std::optional<std::string> start;
@@ -52,6 +53,9 @@ void AddPassOptions(CLI::App &command, Arguments &args) {
   command.add_flag("--thorough", args.thorough,
                    "Thorough mode: every text run in a file of its own under DEST/text, with DEST/index.tsv "
                    "saying where on the disk each lay");
+  command.add_flag("--no-documents", args.noDocuments,
+                   "Thorough mode without reading documents (office files, PDF, RTF, HTML, mail, gzip): text runs "
+                   "only, their compressed bytes and markup as found");
   command.add_flag("--allow-same-disk", args.allowSameDisk,
                    "Write into a folder on the disk being read, although that can overwrite what is to be recovered");
 }
@@ -120,7 +124,8 @@ int main(int argc, char **argv) {
   if (!CheckGivenDrives(args.drives, language)) return kExitUsage;
   PhysicalDrives drives(DrivePaths(args.drives));
   if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
-  const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough, args.allowSameDisk};
+  const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough, args.allowSameDisk,
+                            !args.noDocuments};
   if (safe->parsed()) return RunSafeCommand(drives, args.disk, request);
   return RunRangeCommand(drives, args.item, args.start, args.end, request);
 }

@@ -14,6 +14,7 @@ struct PassRequest {
   TerminalOptions terminal;
   bool thorough = false;  // text runs in files of their own with an index, instead of the two files
   bool allowSameDisk = false;  // write into a folder on the disk being read
+  bool readDocuments = true;   // thorough mode: documents read as their readers see them
 };
 
 // The whole-disk pass on "Hard disk 0x8<disk>".

@@ -40,6 +40,9 @@ struct PassContext {
   // read: a pass that goes on where an earlier one stopped. The sectors
   // before it count as read.
   std::uint64_t startSector = 0;
+  // A thorough pass reads the documents it finds (office files, PDF, mail
+  // ...) as their readers see them; without, it keeps text runs only.
+  bool readDocuments = true;
   SameDiskProbe onSameDisk = [](const std::string &folder, const std::string &devicePath) {
     return FolderIsOnDisk(folder, devicePath);
   };

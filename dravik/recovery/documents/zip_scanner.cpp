@@ -227,7 +227,7 @@ class ZipScanner final : public DocumentScanner {
     }
     if (!run_ || headerOffset_ < run_->nextFloor || headerOffset_ > run_->nextCeil) {
       EndRun();
-      run_.emplace();
+      run_ = Run{};
       run_->start = headerOffset_;
     }
     run_->end = std::max(run_->end, dataStart);

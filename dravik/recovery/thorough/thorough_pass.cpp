@@ -15,12 +15,12 @@ std::string ThoroughReportText(bool aborted, std::uint64_t runs, std::uint64_t b
 }
 
 PassOutcome RunThoroughDiskPass(PassContext &pass) {
-  ThoroughWork work(pass.state);
+  ThoroughWork work(pass.state, pass.readDocuments);
   return RunPass(pass, PassScope::kWholeDisk, work);
 }
 
 PassOutcome RunThoroughRangePass(PassContext &pass) {
-  ThoroughWork work(pass.state);
+  ThoroughWork work(pass.state, pass.readDocuments);
   return RunPass(pass, PassScope::kRange, work);
 }
 

@@ -27,16 +27,18 @@ WorkStart ThoroughWork::Open(WritableFolder &destination) {
   filter_ = std::make_unique<ClaimedRunFilter>(*writer_);
   scanner_ = std::make_unique<ParallelScanner>(*filter_);
   collector_ = std::make_unique<DocumentCollector>(*writer_, *filter_);
-  documents_ = std::make_unique<documents::DocumentScanners>(*collector_);
+  if (readDocuments_) documents_ = std::make_unique<documents::DocumentScanners>(*collector_);
   return WorkStart::kReady;
 }
 
 bool ThoroughWork::Take(const PipelineBlock &block, const SectorRange &range) {
   // The documents first: their claims are known before the runs over the
   // same bytes come out of the scanner.
-  FeedBlock(block.source, range.End(), [this](std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
-    documents_->Feed(offset, std::span<const std::uint8_t>(bytes, length));
-  });
+  if (documents_) {
+    FeedBlock(block.source, range.End(), [this](std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
+      documents_->Feed(offset, std::span<const std::uint8_t>(bytes, length));
+    });
+  }
   FeedBlock(block.source, range.End(), [this](std::uint64_t offset, const std::uint8_t *bytes, std::size_t length) {
     scanner_->Feed(offset, bytes, length);
   });

@@ -17,7 +17,7 @@ namespace orlamo::thorough {
 
 class ThoroughWork final : public PassWork {
  public:
-  explicit ThoroughWork(PassState &state) : state_(state) {}
+  ThoroughWork(PassState &state, bool readDocuments) : state_(state), readDocuments_(readDocuments) {}
 
   ReadPipeline::Stage Stage() const override { return ReadPipeline::Stage::kRawOnly; }
   FailedBlockReading FailedBlocks() const override { return FailedBlockReading::kEverySector; }
@@ -31,6 +31,7 @@ class ThoroughWork final : public PassWork {
 
  private:
   PassState &state_;
+  bool readDocuments_;
   std::unique_ptr<RunWriter> writer_;
   std::unique_ptr<ClaimedRunFilter> filter_;
   std::unique_ptr<ParallelScanner> scanner_;
