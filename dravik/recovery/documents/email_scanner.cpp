@@ -89,7 +89,11 @@ struct Multipart {
 
 class EmailScanner final : public StreamScanner {
  public:
-  explicit EmailScanner(DocumentSink &sink) : StreamScanner(sink, kLookahead), lines_(sink), line_(lines_) {}
+  // A message's bytes are not claimed: its text parts are text of their
+  // own, and where a cut message seems to go on into the file after it,
+  // that file's text must still be kept.
+  explicit EmailScanner(DocumentSink &sink)
+      : StreamScanner(sink, kLookahead, false), lines_(sink), line_(lines_) {}
 
  protected:
   std::size_t NextCandidate(std::span<const std::uint8_t> bytes, std::size_t from, std::uint64_t offset,

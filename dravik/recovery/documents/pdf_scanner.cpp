@@ -29,7 +29,7 @@ constexpr std::uint64_t kMaxUnboundedStream = kMaxStreamOutput;
 // comment); the table of cross references before %%EOF may be longer, 20
 // bytes an object. Claiming more would take in what lies between the
 // pieces of a cut or split document: another file's text, then lost.
-constexpr std::uint64_t kMaxClaimedGap = 4096;
+constexpr std::uint64_t kMaxClaimedGap = 64;
 constexpr std::uint64_t kMaxCrossReferenceGap = 64u << 10;
 constexpr std::size_t kLookBehind = 32;
 // Feeding after a short leftover: how much of the new chunk joins it.
@@ -157,6 +157,8 @@ class PdfScanner final : public DocumentScanner {
   std::int64_t length_ = -1;
   std::uint64_t streamPos_ = 0;
   std::uint64_t decoderStoppedAt_ = 0;
+  std::uint64_t streamDataStart_ = 0;
+  bool streamWhole_ = false;  // the last stream decoded to its end
 };
 
 void PdfScanner::Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
@@ -343,7 +345,7 @@ std::optional<std::size_t> PdfScanner::Object(std::string_view data, std::uint64
   return stream + 6;
 }
 
-std::optional<std::size_t> PdfScanner::StreamStart(std::string_view data, std::uint64_t) {
+std::optional<std::size_t> PdfScanner::StreamStart(std::string_view data, std::uint64_t base) {
   if (data.empty()) return std::nullopt;
   std::size_t used = 0;
   if (data[0] == '\r') {
@@ -352,6 +354,7 @@ std::optional<std::size_t> PdfScanner::StreamStart(std::string_view data, std::u
   } else if (data[0] == '\n') {
     used = 1;
   }
+  streamDataStart_ = base + used;
   state_ = State::kStreamData;
   return used;
 }
@@ -410,6 +413,7 @@ void PdfScanner::FeedStream(std::string_view data) {
 }
 
 void PdfScanner::EndStream(bool whole) {
+  streamWhole_ = false;
   if (!decoder_) return;
   decoder_->End();
   const PdfStreamDecoder::Status status = decoder_->status();
@@ -417,6 +421,7 @@ void PdfScanner::EndStream(bool whole) {
       (inflate_ && status == PdfStreamDecoder::Status::kRunning)) {
     doc_->broken = true;
   }
+  streamWhole_ = whole && status == PdfStreamDecoder::Status::kDone;
   doc_->pdf->AddStream(objectNumber_, dictionary_, decoder_->output());
   decoder_.reset();
 }
@@ -443,7 +448,18 @@ std::optional<std::size_t> PdfScanner::StreamData(std::string_view data, std::ui
     FeedStream(data.substr(0, end));
     EndStream(true);
     doc_->lastSyntax = base + end + 9;
-    Claim(objectStart_, doc_->lastSyntax, kMaxClaimedGap);
+    // Data that did not decode to its end, nor ended where its /Length
+    // says, may hold another file's clusters (a fragmented document): only
+    // the object's syntax is claimed then.
+    const std::uint64_t dataLength = base + end - streamDataStart_;
+    const bool lengthHeld = length_ >= 0 && dataLength >= static_cast<std::uint64_t>(length_) &&
+                            dataLength <= static_cast<std::uint64_t>(length_) + 2;
+    if (streamWhole_ || lengthHeld) {
+      Claim(objectStart_, doc_->lastSyntax, kMaxClaimedGap);
+    } else {
+      Claim(objectStart_, streamDataStart_, kMaxClaimedGap);
+      Claim(base + end, doc_->lastSyntax, 0);
+    }
     tail_.clear();
     state_ = State::kBetween;
     return end + 9;
@@ -493,6 +509,7 @@ void PdfScanner::EndDocument(std::uint64_t breakAt) {
     // An object cut off here claims nothing past its start: what follows
     // the cut is another file's, perhaps text.
     doc_->broken = true;
+    doc_->lastSyntax = std::max(doc_->lastSyntax, breakAt);
   }
   decoder_.reset();
   doc_->pdf->Flush();

@@ -4,7 +4,8 @@
 
 namespace orlamo::documents {
 
-StreamScanner::StreamScanner(DocumentSink &sink, std::size_t lookahead) : sink_(sink), lookahead_(lookahead) {}
+StreamScanner::StreamScanner(DocumentSink &sink, std::size_t lookahead, bool claims)
+    : sink_(sink), lookahead_(lookahead), claims_(claims) {}
 
 void StreamScanner::Feed(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   if (fed_ && offset != next_) {
@@ -82,7 +83,7 @@ StreamScanner::Step StreamScanner::Take(std::uint64_t offset, std::span<const st
   const Step step = Consume(offset, bytes);
   const std::uint64_t claimEnd = step.ended ? step.end : offset + step.used;
   if (claimEnd > claimedTo_) {
-    sink_.Claimed(claimedTo_, claimEnd);
+    if (claims_) sink_.Claimed(claimedTo_, claimEnd);
     claimedTo_ = claimEnd;
   }
   if (step.ended) open_ = false;

@@ -2,7 +2,8 @@
 // What the markup scanners share: looking for a document's signature in
 // every byte of the disk, even across chunk edges, then handing the bytes
 // to the document until it ends; holes and the disk's end break it; every
-// byte a document took is claimed.
+// byte a document took is claimed, where the reader says its bytes are
+// markup rather than text of their own.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,8 @@ class StreamScanner : public DocumentScanner {
   };
 
   // `lookahead`: no signature needs more bytes than this to be told.
-  StreamScanner(DocumentSink &sink, std::size_t lookahead);
+  // `claims`: the documents' bytes are markup, not to be kept as text runs.
+  StreamScanner(DocumentSink &sink, std::size_t lookahead, bool claims = true);
 
   DocumentSink &Sink() { return sink_; }
 
@@ -55,6 +57,7 @@ class StreamScanner : public DocumentScanner {
 
   DocumentSink &sink_;
   std::size_t lookahead_;
+  bool claims_;
   bool open_ = false;
   bool fed_ = false;
   std::uint64_t next_ = 0;       // where the next chunk should start

@@ -38,6 +38,9 @@ constexpr std::uint64_t kResyncWindow = 64ull << 20;
 // fragment's end may inflate to text-like output for a while before it shows.
 constexpr std::size_t kKeptBoundaries = 4;
 constexpr int kMaxReplayDepth = 8;
+// Text a member must have given before its break for its continuation to
+// be looked for: a paragraph's worth.
+constexpr std::uint64_t kLeastTextBeforeSplit = 512;
 // "application/vnd.oasis.opendocument.presentation" and a little more.
 constexpr std::size_t kMaxMimetypeBytes = 80;
 
@@ -137,6 +140,7 @@ class ZipScanner final : public DocumentScanner {
     std::string input;
     PlausibleText check;
     bool garbled = false;
+    std::uint64_t plausible = 0;  // output that looked like the part's text
 
     std::uint64_t DataEnd() const { return dataStart + header.compressedSize; }
   };
@@ -326,13 +330,14 @@ class ZipScanner final : public DocumentScanner {
     // Before the first boundary a split could not be joined, so there is nothing to watch for.
     if (m.boundaries.empty()) {
       m.text->Feed(out);
-      m.check.Take(out);
+      if (m.check.Take(out)) m.plausible += out.size();
       return true;
     }
     if (!m.check.Take(out)) {
       m.garbled = true;
       return false;
     }
+    m.plausible += out.size();
     m.boundaries.back().output += out;
     return true;
   }
@@ -382,8 +387,11 @@ class ZipScanner final : public DocumentScanner {
     return {step.consumed, false};
   }
 
+  // Only a member that gave text before its break is worth the search: a
+  // forged header over random bytes or a bomb of zeros garbles at once.
   bool CanSplit() const {
-    return !split_ && member_ && member_->joinable && !member_->boundaries.empty() && !member_->capped;
+    return !split_ && member_ && member_->joinable && !member_->boundaries.empty() && !member_->capped &&
+           member_->plausible >= kLeastTextBeforeSplit;
   }
 
   // The member's data broke at `at`: it is set aside, with its archive, while later clusters are tried as

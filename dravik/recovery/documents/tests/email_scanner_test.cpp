@@ -140,7 +140,8 @@ TEST(EmailScannerTest, MboxSplitsMessages) {
   EXPECT_EQ(sink.documents[0].summary.state, DocumentState::kComplete);
   EXPECT_EQ(sink.documents[1].offset, second);
   EXPECT_EQ(sink.documents[1].summary.end, mbox.size());
-  EXPECT_EQ(sink.claims, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, mbox.size()}}));
+  // A message's text is text of its own: nothing is claimed.
+  EXPECT_TRUE(sink.claims.empty());
 }
 
 TEST(EmailScannerTest, NeedsAWholeHeaderBlockAtALineStart) {

@@ -171,10 +171,16 @@ TEST(PdfScannerTest, RealDocumentsReadAsTheirReaderShowsThem) {
     EXPECT_FALSE(document.summary.glyphsUnmapped) << fixture.file;
     // It ends at its %%EOF, the line end after it aside.
     EXPECT_EQ(document.summary.end, Find(bytes, "%%EOF") + 5) << fixture.file;
-    // Syntax and compressed data are claimed; barely a byte is left.
+    // Syntax and the streams that decoded whole or ended where their
+    // /Length says are claimed, within the document; a font program whose
+    // length is only given by reference is not, as it could hold another
+    // file's clusters in a fragmented document.
     std::uint64_t claimed = 0;
-    for (const auto &[from, to] : sink.claims) claimed += to - from;
-    EXPECT_GE(claimed, bytes.size() - 2) << fixture.file;
+    for (const auto &[from, to] : sink.claims) {
+      claimed += to - from;
+      EXPECT_LE(to, document.summary.end + 1) << fixture.file;
+    }
+    EXPECT_GE(claimed * 3, bytes.size()) << fixture.file;
   }
 }
 
