@@ -13,7 +13,7 @@ constexpr std::uint64_t kWindowBytes = 64ull << 20;
 // ever alive; past this, later clusters are not tried until some die.
 constexpr std::size_t kMaxAlive = 64;
 // All tries together inflate at most this much input before the joiner gives up.
-constexpr std::uint64_t kMaxWork = 64ull << 20;
+constexpr std::uint64_t kMaxWork = 8ull << 20;
 // A try's output waits in memory until it is taken or dies: 8 MiB for one,
 // 16 MiB for all of them.
 constexpr std::uint64_t kMaxCandidateOutput = 8ull << 20;
