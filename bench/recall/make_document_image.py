@@ -995,7 +995,8 @@ def build(rng, kind, damage, language, number, cluster):
     """A document of the kind, big enough for its harm: a dent needs a whole
     sector inside a compressed stream, a split or fragments a few clusters."""
     paragraphs = rng.randint(12, 60)
-    for _ in range(4):
+    # Four-KiB clusters ask for larger documents before they can be split.
+    for _ in range(8):
         doc = Doc(kind, language, f"D{number:05d}.{SUFFIX.get(kind, kind)}")
         BUILDERS[kind](rng, doc, paragraphs)
         if doc.kind == "doc":
