@@ -240,7 +240,10 @@ void RunWriter::ListRows(std::size_t mostPending) {
       if (!written->failedPath.empty()) Fail(written->failedPath, written->error, written->refusal);
       row.place = std::move(written->place);
     }
-    if (!failed_) AppendIndexLine(row);
+    if (!failed_) {
+      AppendIndexLine(row);
+      if (row.kind.empty()) ++runsListed_;
+    }
     rows_.pop_front();
   }
   listing_ = false;

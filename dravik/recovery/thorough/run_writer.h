@@ -79,6 +79,9 @@ class RunWriter final : public RunSink {
 
   // Runs whose index lines are written so far.
   std::uint64_t Runs() const { return runs_; }
+  // Runs whose files are written and whose index lines wait to be: what
+  // the status shows while the index gathers its lines into large writes.
+  std::uint64_t RunsListed() const { return runsListed_; }
   std::uint64_t RunFiles() const { return runFiles_; }
   std::uint64_t BytesOut() const { return bytesOut_; }
   // Documents whose index lines are written, by kind, and their text.
@@ -171,6 +174,7 @@ class RunWriter final : public RunSink {
   int failedError_ = 0;
   NameRefusal failedRefusal_ = NameRefusal::kNone;
   std::uint64_t runs_ = 0;
+  std::uint64_t runsListed_ = 0;
   std::map<std::string, std::uint64_t> documents_;
   std::uint64_t documentBytes_ = 0;
   std::uint64_t runFiles_ = 0;

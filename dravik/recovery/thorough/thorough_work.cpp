@@ -80,7 +80,7 @@ void ThoroughWork::ShowFailure(WindowSide &window) const {
 }
 
 std::vector<std::string> ThoroughWork::StatusLines(int language) const {
-  const std::uint64_t runs = writer_ ? writer_->Runs() : 0;
+  const std::uint64_t runs = writer_ ? writer_->RunsListed() : 0;
   return {FormatCounts(PickText(texts::kThoroughRunsLine, language), static_cast<long long>(runs)),
           FormatCounts(PickText(texts::kTextLine, language), Kilobytes(state_.textBytes))};
 }
