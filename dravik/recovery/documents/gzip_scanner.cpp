@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dravik/recovery/documents/document_lines.h"
 #include "dravik/recovery/documents/plain_part_text.h"
 #include "dravik/recovery/documents/raw_inflater.h"
 #include "dravik/recovery/documents/signature_finder.h"
@@ -34,16 +35,6 @@ constexpr std::uint8_t kReservedFlags = 0xE0;
 std::string_view AsChars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
 }
-
-class DocumentLines final : public LineSink {
- public:
-  explicit DocumentLines(DocumentSink &sink) : sink_(sink) {}
-  void Line(std::string_view line) override { sink_.DocumentLine(id, line); }
-  DocumentId id = 0;
-
- private:
-  DocumentSink &sink_;
-};
 
 class GzipScanner final : public DocumentScanner {
  public:
@@ -236,7 +227,7 @@ class GzipScanner final : public DocumentScanner {
     const auto encoding = SniffText(sniff_);
     if (!encoding) return false;
     id_ = sink_.DocumentStarted(start_, DocumentKind::kGz);
-    lines_.id = *id_;
+    lines_.SetDocument(*id_);
     text_ = MakePlainPartText(lines_, *encoding);
     text_->Feed(sniff_);
     sniff_.clear();

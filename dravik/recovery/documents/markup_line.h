@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dravik/recovery/documents/document_lines.h"
 #include "dravik/recovery/documents/utf8_append.h"
 #include <string_view>
 
@@ -51,18 +52,6 @@ class MarkupLine {
   LineSink &out_;
   std::string text_;
   std::uint64_t linesEnded_ = 0;
-};
-
-// Sends a scanner's lines to the document it has open.
-class DocumentLines : public LineSink {
- public:
-  explicit DocumentLines(DocumentSink &sink) : sink_(sink) {}
-  void SetDocument(DocumentId id) { id_ = id; }
-  void Line(std::string_view line) override { sink_.DocumentLine(id_, line); }
-
- private:
-  DocumentSink &sink_;
-  DocumentId id_ = 0;
 };
 
 }  // namespace orlamo::documents

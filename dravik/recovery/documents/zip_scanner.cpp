@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dravik/recovery/documents/document_lines.h"
 #include "dravik/recovery/documents/part_kind.h"
 #include "dravik/recovery/documents/part_text_factory.h"
 #include "dravik/recovery/documents/plausible_text.h"
@@ -55,17 +56,6 @@ bool IsOfficeXml(PartKind kind) {
 std::uint64_t OutputCap(std::uint64_t compressed) {
   return std::clamp(compressed * kOutputRatio, kMinOutputCap, kMaxOutputCap);
 }
-
-// Sends a part's lines to the open document.
-class DocumentLines final : public LineSink {
- public:
-  explicit DocumentLines(DocumentSink &sink) : sink_(sink) {}
-  void Line(std::string_view line) override { sink_.DocumentLine(id, line); }
-  DocumentId id = 0;
-
- private:
-  DocumentSink &sink_;
-};
 
 class ZipScanner final : public DocumentScanner {
  public:
@@ -251,7 +241,7 @@ class ZipScanner final : public DocumentScanner {
     if (part != PartKind::kNone) {
       OpenDocument();
       m.lines = std::make_unique<DocumentLines>(sink_);
-      m.lines->id = *run_->id;
+      m.lines->SetDocument(*run_->id);
       m.text = MakePartText(part, *m.lines);
     }
     // A deflated member is inflated when its text is wanted or when only its stream's end tells where it ends.
