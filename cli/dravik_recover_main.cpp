@@ -32,6 +32,7 @@ struct Arguments {
   std::string grep;
   bool allowSameDisk = false;
   bool noDocuments = false;
+  bool resume = false;
   int disk = 0;
   std::string item;
   std::optional<std::string> start;
@@ -56,6 +57,9 @@ void AddPassOptions(CLI::App &command, Arguments &args) {
   command.add_flag("--no-documents", args.noDocuments,
                    "Thorough mode without reading documents (office files, PDF, RTF, HTML, mail, gzip): text runs "
                    "only, their compressed bytes and markup as found");
+  command.add_flag("--resume", args.resume,
+                   "Go on from where an interrupted pass into DEST stopped (its rescue.map), with its files as they "
+                   "were then");
   command.add_flag("--allow-same-disk", args.allowSameDisk,
                    "Write into a folder on the disk being read, although that can overwrite what is to be recovered");
 }
@@ -125,7 +129,7 @@ int main(int argc, char **argv) {
   PhysicalDrives drives(DrivePaths(args.drives));
   if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
   const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough, args.allowSameDisk,
-                            !args.noDocuments};
+                            !args.noDocuments, args.resume};
   if (safe->parsed()) return RunSafeCommand(drives, args.disk, request);
   return RunRangeCommand(drives, args.item, args.start, args.end, request);
 }

@@ -28,6 +28,7 @@ constexpr int ExitStatusOf(PassOutcome outcome) {
     case PassOutcome::kDestinationBusy:
     case PassOutcome::kSameDisk:
     case PassOutcome::kForeignIndex:
+    case PassOutcome::kCannotResume:
       return kExitUsage;
   }
   return kExitUsage;

@@ -38,6 +38,7 @@ int RunPass(PhysicalDrives &drives, TerminalWindow &window, const std::string &f
   // A terminal has nobody to ask in the middle of a pass: the flag decides.
   context.sameDisk = request.allowSameDisk ? SameDiskPolicy::kAllow : SameDiskPolicy::kRefuse;
   context.readDocuments = request.readDocuments;
+  context.resume = request.resume;
   const PassOutcome outcome = pass(context);
   window.FinishStatus();
   if (outcome == PassOutcome::kDeclined) return DeclinedStatus(window, err);

@@ -15,6 +15,7 @@ struct PassRequest {
   bool thorough = false;  // text runs in files of their own with an index, instead of the two files
   bool allowSameDisk = false;  // write into a folder on the disk being read
   bool readDocuments = true;   // thorough mode: documents read as their readers see them
+  bool resume = false;         // go on from an interrupted pass's checkpoint
 };
 
 // The whole-disk pass on "Hard disk 0x8<disk>".

@@ -423,6 +423,53 @@ const MessageTable kThoroughRunsLine = {
     "Fragmente de text salvate: %d",
 };
 
+const MessageTable kNothingToResume = {
+    "",
+    "There is no pass to continue in %s: it holds no map with a checkpoint of one.",
+    "Il n'y a aucune passe à poursuivre dans %s : il ne contient aucune carte avec un point de reprise.",
+    "In %s gibt es keinen Durchlauf fortzusetzen: Dort liegt keine Karte mit einem Haltepunkt.",
+    "In %s non c'è alcun passaggio da proseguire: non contiene una mappa con un punto di ripresa.",
+    "No hay ninguna pasada que continuar en %s: no contiene un mapa con un punto de reanudación.",
+    "Nu există nicio trecere de continuat în %s: nu conține o hartă cu un punct de reluare.",
+};
+
+const MessageTable kMapOfAnotherDisk = {
+    "",
+    "The map in %s belongs to another disk (one of %d bytes); the pass does not continue on this one.",
+    "La carte dans %s appartient à un autre disque (de %d octets) ; la passe ne se poursuit pas sur celui-ci.",
+    "Die Karte in %s gehört zu einem anderen Datenträger (mit %d Bytes); der Durchlauf wird auf diesem nicht "
+    "fortgesetzt.",
+    "La mappa in %s appartiene a un altro disco (di %d byte); il passaggio non prosegue su questo.",
+    "El mapa de %s pertenece a otro disco (de %d bytes); la pasada no continúa en este.",
+    "Harta din %s aparține altui disc (de %d octeți); trecerea nu continuă pe acesta.",
+};
+
+const MessageTable kResumeThorough = {
+    "",
+    "A thorough pass into %s cannot be continued yet; start it again without --resume.",
+    "Une passe approfondie dans %s ne peut pas encore être poursuivie ; relancez-la sans --resume.",
+    "Ein gründlicher Durchlauf nach %s kann noch nicht fortgesetzt werden; starten Sie ihn ohne --resume neu.",
+    "Un passaggio approfondito in %s non può ancora essere proseguito; riavviarlo senza --resume.",
+    "Una pasada a fondo en %s todavía no puede continuarse; iníciela de nuevo sin --resume.",
+    "O trecere amănunțită în %s nu poate fi încă continuată; porniți-o din nou fără --resume.",
+};
+
+const MessageTable kResumeMismatch = {
+    "",
+    "The files in %s hold less than the map's checkpoint says; the pass cannot continue. Start it again without "
+    "--resume.",
+    "Les fichiers dans %s contiennent moins que ce qu'indique le point de reprise de la carte ; la passe ne peut pas "
+    "continuer. Relancez-la sans --resume.",
+    "Die Dateien in %s enthalten weniger, als der Haltepunkt der Karte angibt; der Durchlauf kann nicht fortgesetzt "
+    "werden. Starten Sie ihn ohne --resume neu.",
+    "I file in %s contengono meno di quanto indica il punto di ripresa della mappa; il passaggio non può proseguire. "
+    "Riavviarlo senza --resume.",
+    "Los archivos de %s contienen menos de lo que indica el punto de reanudación del mapa; la pasada no puede "
+    "continuar. Iníciela de nuevo sin --resume.",
+    "Fișierele din %s conțin mai puțin decât indică punctul de reluare al hărții; trecerea nu poate continua. "
+    "Porniți-o din nou fără --resume.",
+};
+
 const MessageTable kThoroughDocumentsLine = {
     "",
     "Documents read as a reader sees them: %d (%s), %d KB of text, each in a file of its own.",

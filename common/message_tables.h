@@ -45,6 +45,10 @@ extern const MessageTable kOutputWentOn;         // %s the first file, %d files
 // Thorough mode.
 extern const MessageTable kThoroughRunsLine;
 extern const MessageTable kThoroughDocumentsLine;
+extern const MessageTable kNothingToResume;
+extern const MessageTable kMapOfAnotherDisk;
+extern const MessageTable kResumeThorough;
+extern const MessageTable kResumeMismatch;
 extern const MessageTable kThoroughCompleted;
 extern const MessageTable kThoroughAborted;
 extern const MessageTable kThoroughWriteError;

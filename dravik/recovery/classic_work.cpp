@@ -1,8 +1,10 @@
 #include "dravik/recovery/classic_work.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "common/count_format.h"
+#include "common/format_text.h"
 #include "common/message_tables.h"
 #include "dravik/recovery/pass_report.h"
 #include "dravik/recovery/runner/name_refusal_message.h"
@@ -15,7 +17,9 @@ bool DestinationFull(int error) { return error == ENOSPC || error == EDQUOT || e
 }  // namespace
 
 WorkStart ClassicWork::Open(WritableFolder &destination) {
-  switch (output_.Open(destination)) {
+  const RecoveryOutput::Start start =
+      resume_ ? output_.Resume(destination, resume_->text, resume_->document) : output_.Open(destination);
+  switch (start) {
     case RecoveryOutput::Start::kReady:
       return WorkStart::kReady;
     case RecoveryOutput::Start::kBusy:
@@ -36,6 +40,21 @@ bool ClassicWork::Take(const PipelineBlock &block, const SectorRange &) {
 
 bool ClassicWork::Finish() { return output_.Flush(); }
 
+// The totals count only what the files took, so they are the files' sizes.
+std::optional<std::string> ClassicWork::Checkpoint() {
+  if (!output_.Flush()) return std::nullopt;
+  return "text=" + std::to_string(static_cast<std::uint64_t>(state_.textBytes)) +
+         " document=" + std::to_string(static_cast<std::uint64_t>(state_.documentBytes));
+}
+
+bool ClassicWork::ResumeFrom(const std::string &output) {
+  unsigned long long text = 0, document = 0;
+  char end = 0;
+  if (std::sscanf(output.c_str(), "text=%llu document=%llu%c", &text, &document, &end) != 2) return false;
+  resume_ = Resumed{text, document};
+  return true;
+}
+
 // Caption 1 or 3 when a file could not be opened at the start, 2 or 4 when
 // a write into it failed.
 void ClassicWork::ShowFailure(WindowSide &window) const {
@@ -48,6 +67,12 @@ void ClassicWork::ShowFailure(WindowSide &window) const {
   }
   if (failure->refusal != NameRefusal::kNone) {
     ShowNameRefusal(window, failure->path, failure->refusal);
+    return;
+  }
+  if (failure->atOpen && failure->error == EBADMSG) {
+    const std::string folder = failure->path.substr(0, failure->path.rfind('/') + 1);
+    window.ShowMessage(texts::kCaption, FormatText(PickText(texts::kResumeMismatch, language), folder.c_str()),
+                       MessageButtons::kOk);
     return;
   }
   const bool text = failure->which == RecoveryOutput::Which::kText;

@@ -28,6 +28,9 @@ class ClassicWork final : public PassWork {
   bool Take(const PipelineBlock &block, const SectorRange &range) override;
   bool Finish() override;
   void ShowFailure(WindowSide &window) const override;
+  bool CanResume() const override { return true; }
+  std::optional<std::string> Checkpoint() override;
+  bool ResumeFrom(const std::string &output) override;
   std::vector<std::string> StatusLines(int language) const override;
   std::string ReportText(const ReportFacts &facts) const override;
 
@@ -36,6 +39,11 @@ class ClassicWork final : public PassWork {
   RecoveryOutput output_;
   FailedBlockUse failed_;
   std::uint64_t pastRange_;
+  struct Resumed {
+    std::uint64_t text;
+    std::uint64_t document;
+  };
+  std::optional<Resumed> resume_;
 };
 
 }  // namespace orlamo

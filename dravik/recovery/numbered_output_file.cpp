@@ -46,6 +46,24 @@ NumberedOutputFile::Opening NumberedOutputFile::Open(WritableFolder &folder) {
 
 int NumberedOutputFile::Empty() { return file_ ? EmptyCurrent() : EBADF; }
 
+NumberedOutputFile::Opening NumberedOutputFile::Resume(WritableFolder &folder, std::uint64_t bytes) {
+  folder_ = &folder;
+  const std::uint64_t largest = folder.Limits().largestFile;
+  std::uint64_t left = bytes;
+  for (unsigned part = 1;; ++part) {
+    FileOpening opened = OpenPart(part);
+    if (!opened.file) return {opened.error, opened.refusal};
+    // Every part before the last was filled to the largest file.
+    const std::uint64_t here = std::min(left, largest);
+    if (opened.file->SizeAtOpen() < here) return {EBADMSG, NameRefusal::kNone};
+    if (const int error = opened.file->CutTo(here)) return {error, NameRefusal::kNone};
+    file_ = std::move(opened.file);
+    size_ = here;
+    left -= here;
+    if (left == 0) return {};
+  }
+}
+
 WriteOutcome NumberedOutputFile::Append(const std::uint8_t *bytes, std::size_t length) {
   if (!file_) return {0, EBADF};
   const std::uint64_t largest = folder_->Limits().largestFile;

@@ -35,6 +35,11 @@ class NumberedOutputFile {
   // files before it changes any. An errno, or 0.
   int Empty();
 
+  // Opens, locks and cuts the files back to `bytes` in all, as they were
+  // when an interrupted pass had written that much; appending goes on from
+  // there. EBADMSG when they hold less: they are not that pass's.
+  Opening Resume(WritableFolder &folder, std::uint64_t bytes);
+
   // Appends all of `bytes`, going on in the next file where the current one
   // is full. On failure: what went in, and why not the rest.
   WriteOutcome Append(const std::uint8_t *bytes, std::size_t length);

@@ -43,6 +43,9 @@ struct PassContext {
   // A thorough pass reads the documents it finds (office files, PDF, mail
   // ...) as their readers see them; without, it keeps text runs only.
   bool readDocuments = true;
+  // Go on from the checkpoint of the map in the destination, with the
+  // output as it was then, instead of starting afresh.
+  bool resume = false;
   SameDiskProbe onSameDisk = [](const std::string &folder, const std::string &devicePath) {
     return FolderIsOnDisk(folder, devicePath);
   };
@@ -61,6 +64,7 @@ enum class PassOutcome {
   kForeignIndex,    // the destination holds something the pass may not write into (an index.tsv no thorough
                     // pass wrote, another user's file or folder): left alone
   kDiskGone,        // the disk stopped answering or changed its size: the pass ended early
+  kCannotResume,    // --resume without a map of this disk and its output in the destination
 };
 
 }  // namespace orlamo

@@ -11,9 +11,27 @@ constexpr std::size_t kWriteBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-RecoveryOutput::Start RecoveryOutput::Open(WritableFolder &destination) {
+void RecoveryOutput::Begin(WritableFolder &destination) {
   state_.textPath = destination.Path() + kTextFileName;
   state_.documentPath = destination.Path() + kDocumentFileName;
+}
+
+RecoveryOutput::Start RecoveryOutput::Resume(WritableFolder &destination, std::uint64_t text,
+                                             std::uint64_t document) {
+  Begin(destination);
+  const NumberedOutputFile::Opening textOpening = text_.Resume(destination, text);
+  if (!textOpening.Ok()) return OpenFailed(Which::kText, textOpening);
+  const NumberedOutputFile::Opening documentOpening = document_.Resume(destination, document);
+  if (!documentOpening.Ok()) return OpenFailed(Which::kDocument, documentOpening);
+  state_.textBytes = static_cast<double>(text);
+  state_.documentBytes = static_cast<double>(document);
+  open_ = true;
+  lastWrite_ = clock_();
+  return Start::kReady;
+}
+
+RecoveryOutput::Start RecoveryOutput::Open(WritableFolder &destination) {
+  Begin(destination);
   // Both locks are held before either file is emptied: another pass in the
   // folder finds the first busy and changes nothing.
   const NumberedOutputFile::Opening text = text_.Open(destination);

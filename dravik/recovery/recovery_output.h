@@ -42,6 +42,9 @@ class RecoveryOutput {
 
   // Opens and locks both files in `destination` and only then empties them.
   Start Open(WritableFolder &destination);
+  // The same, going on from files that held `text` and `document` bytes
+  // at an interrupted pass's checkpoint: they are cut back to that.
+  Start Resume(WritableFolder &destination, std::uint64_t text, std::uint64_t document);
 
   // Gathers a block's pieces and writes what is gathered once it is large
   // or a second has passed since the last write. False once a write
@@ -62,6 +65,7 @@ class RecoveryOutput {
  private:
   bool Append(Which which, std::vector<std::uint8_t> &bytes);
   Start OpenFailed(Which which, const NumberedOutputFile::Opening &opening);
+  void Begin(WritableFolder &destination);
 
   PassState &state_;
   PassClock clock_;

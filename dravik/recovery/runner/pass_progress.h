@@ -29,6 +29,10 @@ class PassProgress {
   // block that could not be read, whether it failed.
   void AfterBlock(std::uint64_t reached, std::uint64_t unreadable, bool failed, std::int64_t now);
 
+  // Sectors an earlier, interrupted pass could not read before this one
+  // went on from where it stopped.
+  void CountEarlier(std::uint64_t unreadable) { unreadable_ += unreadable; }
+
   std::uint64_t Reached() const { return reached_; }
   std::uint64_t Done() const;  // sectors of the range behind the pass
   std::uint64_t Unreadable() const { return unreadable_; }

@@ -27,6 +27,9 @@ std::optional<std::uint64_t> SectorsOf(std::optional<std::uint64_t> bytes) {
 // The map is saved at least this often, in seconds of the pass clock, so
 // that an interruption loses little of what it says.
 constexpr std::int64_t kMapSeconds = 30;
+// A map longer than this is no map of ours: a failing disk's has a line for
+// each bad area, some thousands.
+constexpr std::uint64_t kLargestMapBytes = std::uint64_t{64} << 20;
 
 // How a pass's reading ended.
 enum class Ending {
@@ -54,6 +57,8 @@ class Runner {
   std::uint64_t Unreadable(const SourceBlock &block, const SectorRange &read) const;
   void MapBlock(const SourceBlock &block, std::uint64_t end);
   void SaveMap(bool finished, std::int64_t now);
+  std::optional<PassOutcome> LoadResume(const PassTarget &target);
+  PassOutcome CannotResume(const MessageTable &message, long long number = 0);
   SectorRange ReadRange(const PassTarget &target) const;
 
   PassContext &pass_;
@@ -63,6 +68,9 @@ class Runner {
   std::uint64_t endedAt_ = 0;
   std::optional<RescueMap> map_;
   std::int64_t mapSaved_ = 0;
+  std::optional<Checkpoint> checkpoint_;  // the last one the work could give
+  std::optional<RescueMap::Loaded> resumed_;
+  std::uint64_t mapDeviceBytes_ = 0;
 };
 
 void Runner::Begin() {
@@ -115,6 +123,9 @@ std::optional<PassOutcome> Runner::StartOutput(const PassTarget &target) {
     return PassOutcome::kOutputFailed;
   }
   destination_ = std::move(opened.folder);
+  if (pass_.resume) {
+    if (const std::optional<PassOutcome> refused = LoadResume(target)) return refused;
+  }
   switch (work_.Open(*destination_)) {
     case WorkStart::kReady:
       return std::nullopt;
@@ -155,11 +166,44 @@ void Runner::MapBlock(const SourceBlock &block, std::uint64_t end) {
 }
 
 // Replaced whole, so that a reader never sees half a map; a map that
-// cannot be written costs nothing of the pass's text.
+// cannot be written costs nothing of the pass's text. The checkpoint is
+// taken only when all the output before it is written.
 void Runner::SaveMap(bool finished, std::int64_t now) {
   if (!map_ || !destination_) return;
   mapSaved_ = now;
-  destination_->ReplaceFile(kRescueMapName, map_->Text(endedAt_ * kSectorSize, finished), 0600);
+  if (const std::optional<std::string> output = work_.Checkpoint())
+    checkpoint_ = Checkpoint{endedAt_, mapDeviceBytes_, *output};
+  destination_->ReplaceFile(kRescueMapName, map_->Text(endedAt_ * kSectorSize, finished, checkpoint_), 0600);
+}
+
+PassOutcome Runner::CannotResume(const MessageTable &message, long long number) {
+  WindowSide &window = pass_.window;
+  window.ShowMessage(texts::kCaption,
+                     FormatCounts(PickText(message, window.LanguageNumber()), pass_.destinationFolder.c_str(), number),
+                     MessageButtons::kOk);
+  return PassOutcome::kCannotResume;
+}
+
+// The map an interrupted pass left in the destination, when it is of this
+// disk and its work can go on from its checkpoint.
+std::optional<PassOutcome> Runner::LoadResume(const PassTarget &target) {
+  if (!work_.CanResume()) return CannotResume(texts::kResumeThorough);
+  FileOpening file = destination_->OpenFile(kRescueMapName, FileLock::kNone);
+  std::string text;
+  if (file.file) {
+    const std::uint64_t size = std::min<std::uint64_t>(file.file->SizeAtOpen(), kLargestMapBytes);
+    text.resize(static_cast<std::size_t>(size));
+    const long long got = file.file->ReadAt(0, reinterpret_cast<std::uint8_t *>(text.data()), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  resumed_ = RescueMap::Load(text);
+  if (!resumed_) return CannotResume(texts::kNothingToResume);
+  const std::uint64_t disk = DeviceBytes(target).value_or(0);
+  if (resumed_->checkpoint.deviceBytes != disk)
+    return CannotResume(texts::kMapOfAnotherDisk, static_cast<long long>(resumed_->checkpoint.deviceBytes));
+  if (!work_.ResumeFrom(resumed_->checkpoint.output)) return CannotResume(texts::kNothingToResume);
+  pass_.startSector = resumed_->checkpoint.sector;
+  return std::nullopt;
 }
 
 void Runner::ShowStatus(const PassProgress &progress, std::uint64_t reached, std::int64_t now) {
@@ -277,9 +321,16 @@ PassOutcome Runner::Run() {
   if (const std::optional<PassOutcome> refused = StartOutput(target)) return Leave(*refused);
   pass_.state.startTime = pass_.clock();
   mapSaved_ = pass_.state.startTime;
-  map_.emplace(DeviceBytes(target));
+  mapDeviceBytes_ = DeviceBytes(target).value_or(0);
+  if (resumed_) {
+    map_.emplace(std::move(resumed_->map));
+    checkpoint_ = resumed_->checkpoint;
+  } else {
+    map_.emplace(DeviceBytes(target));
+  }
   PassProgress progress(target.range.Within(SectorsOf(DeviceBytes(target))), ReadRange(target).First(),
                         pass_.state.startTime);
+  progress.CountEarlier(map_->UnreadableBytes() / kSectorSize);
   const Ending ending = Sweep(target, progress);
   return Finish(ending, progress);
 }

@@ -6,6 +6,7 @@
 // and the closing report) is the runner's, once for all.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ class PassWork {
   virtual bool Finish() = 0;
   // Why the output could not be opened or written, as a message.
   virtual void ShowFailure(WindowSide &window) const = 0;
+
+  // Going on where an interrupted pass stopped. Checkpoint writes all the
+  // work holds and says what its output then is, for the map; ResumeFrom,
+  // before Open, makes Open take the output back to such a state instead
+  // of emptying it (false when `output` is none of this work's).
+  virtual bool CanResume() const { return false; }
+  virtual std::optional<std::string> Checkpoint() { return std::nullopt; }
+  virtual bool ResumeFrom(const std::string &) { return false; }
 
   // The status box's lines of this work (kilobytes saved, runs saved).
   virtual std::vector<std::string> StatusLines(int language) const = 0;

@@ -8,11 +8,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orlamo {
 
 inline constexpr const char *kRescueMapName = "rescue.map";
+
+// Where a pass can go on from, kept in the map's comments (ddrescue and
+// its tools pass over them): the sector reading had reached when the
+// output was last written whole, the disk's size then, and what the
+// pass's own output held ("text=123 document=45").
+struct Checkpoint {
+  std::uint64_t sector = 0;
+  std::uint64_t deviceBytes = 0;
+  std::string output;
+};
 
 class RescueMap {
  public:
@@ -24,8 +35,17 @@ class RescueMap {
   void Mark(std::uint64_t from, std::uint64_t size, char status);
 
   // The file's text; `position` is where reading stands, `finished`
-  // whether the pass is over.
-  std::string Text(std::uint64_t position, bool finished) const;
+  // whether the pass is over; with a checkpoint, a pass can go on from it.
+  std::string Text(std::uint64_t position, bool finished, const std::optional<Checkpoint> &checkpoint) const;
+
+  // A map as Text wrote it, with its checkpoint; nothing when the text
+  // is no such map or names no checkpoint. Stretches past the checkpoint
+  // are left out: they are read again.
+  struct Loaded;
+  static std::optional<Loaded> Load(std::string_view text);
+
+  // Bytes marked '-' or '*' so far.
+  std::uint64_t UnreadableBytes() const;
 
   // Stretches kept so far (the map of a failing disk grows with its bad
   // areas, not with its size).
@@ -39,6 +59,11 @@ class RescueMap {
   };
   std::optional<std::uint64_t> deviceBytes_;
   std::vector<Stretch> stretches_;
+};
+
+struct RescueMap::Loaded {
+  RescueMap map;
+  Checkpoint checkpoint;
 };
 
 }  // namespace orlamo

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "dravik/recovery/safe_mode_drive_list.h"
@@ -148,6 +150,95 @@ TEST_F(PassRunnerTest, MapOfAWholePassMarksTheBadSectors) {
   const auto bad = std::find_if(map.begin(), map.end(), [](const MapLine &l) { return l.status == '-'; });
   ASSERT_NE(bad, map.end());
   EXPECT_EQ(bad->from, 250u * 512);
+}
+
+// A pass killed after a checkpoint, its files longer than the checkpoint
+// says (what was written after it), goes on with --resume from there and
+// ends with files byte for byte those of a pass that was never stopped.
+TEST_F(PassRunnerTest, ResumedPassEndsWithTheFilesOfAPassNeverStopped) {
+  MakeDisk(10000);
+  for (std::uint64_t s = 0; s < 10000; s += 7) PutLine(s);
+  const std::string word = "Dear Anna\rThe orchard\rpays";
+  for (std::uint64_t s = 33; s < 10000; s += 101) std::copy(word.begin(), word.end(), disk->Sector(s));
+  disk->MarkBadRange(4321, 3);
+  SelectDisk();
+  ASSERT_EQ(Run(false), PassOutcome::kCompleted);
+  const std::string wholeText = TextOutput(), wholeDocument = DocumentOutput();
+
+  TempDir folder, saved;
+  window = RecordingWindow{};
+  SelectDisk();
+  // The map taken at a checkpoint, as a kill leaves it; the pass is then
+  // stopped well after, so its files hold more than the checkpoint.
+  window.onStatus = [&](int count) {
+    if (count == 45) std::filesystem::copy_file(folder.File("rescue.map"), saved.File("rescue.map"));
+    if (count == 70) {
+      state.aborted = true;
+      state.stopRequested = true;
+    }
+  };
+  PassContext first = Context();
+  first.destinationFolder = folder.Folder();
+  EXPECT_EQ(RunWholeDiskPass(first), PassOutcome::kAborted);
+  std::filesystem::copy_file(saved.File("rescue.map"), folder.File("rescue.map"),
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string map = ReadFileBytes(folder.File("rescue.map"));
+  ASSERT_NE(map.find("# checkpoint: sector="), std::string::npos) << map;
+
+  window = RecordingWindow{};
+  SelectDisk();
+  const std::size_t readsBefore = disk->Reads().size();
+  PassContext again = Context();
+  again.destinationFolder = folder.Folder();
+  again.resume = true;
+  EXPECT_EQ(RunWholeDiskPass(again), PassOutcome::kCompleted);
+  EXPECT_TRUE(ReadFileBytes(folder.File("recoveredtxt.txt")) == wholeText);
+  EXPECT_TRUE(ReadFileBytes(folder.File("recoveredword.doc")) == wholeDocument);
+  // Not a sector before the checkpoint was asked for again.
+  const std::uint64_t checkpoint = std::stoull(map.substr(map.find("sector=") + 7));
+  EXPECT_GT(checkpoint, 0u);
+  const std::vector<ReadCall> reads = disk->Reads();
+  for (std::size_t k = readsBefore; k < reads.size(); ++k) EXPECT_GE(reads[k].offset, checkpoint * 512);
+  ASSERT_EQ(window.reports.size(), 1u);
+  EXPECT_EQ(window.reports[0].rfind("Process completed.", 0), 0u) << window.reports[0];
+}
+
+// --resume refuses what it cannot go on from, and changes nothing.
+TEST_F(PassRunnerTest, ResumeRefusesWithoutAMapOfThisDisk) {
+  MakeDisk(3000);
+  for (std::uint64_t s = 0; s < 3000; s += 7) PutLine(s);
+  const std::string otherDisk = "# Mapfile. Created by dravik-recover\n# checkpoint: sector=1000 disk=999 text=0 "
+                                "document=0\n0x00000000  +  1\n0x00000000  0x000F4200  +\n";
+  const std::string shorter = "# Mapfile. Created by dravik-recover\n# checkpoint: sector=1000 disk=1536000 "
+                              "text=99999 document=0\n0x00000000  +  1\n0x00000000  0x0007D000  +\n";
+  const struct {
+    const char *name;
+    std::string map;
+    bool thorough;
+    const char *message;
+  } cases[] = {
+      {"no map", "", false, "holds no map with a checkpoint"},
+      {"map of another disk", otherDisk, false, "belongs to another disk (one of 999 bytes)"},
+      {"files shorter than the checkpoint", shorter, false, "hold less than the map's checkpoint says"},
+      {"thorough pass", shorter, true, "cannot be continued yet"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    if (!c.map.empty()) std::ofstream(folder.File("rescue.map")) << c.map;
+    std::ofstream(folder.File("recoveredtxt.txt")) << "kept";
+    window = RecordingWindow{};
+    SelectDisk();
+    PassContext context = Context();
+    context.destinationFolder = folder.Folder();
+    context.resume = true;
+    const PassOutcome outcome =
+        c.thorough ? thorough::RunThoroughDiskPass(context) : RunWholeDiskPass(context);
+    EXPECT_NE(outcome, PassOutcome::kCompleted);
+    ASSERT_FALSE(window.messages.empty());
+    EXPECT_NE(window.messages.back().text.find(c.message), std::string::npos) << window.messages.back().text;
+    EXPECT_TRUE(window.reports.empty());
+  }
 }
 
 }  // namespace
