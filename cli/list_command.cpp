@@ -1,10 +1,12 @@
 #include "cli/list_command.h"
 
+#include "common/count_format.h"
 #include "common/message_tables.h"
 #include "common/terminal_safe_text.h"
 #include "dravik/disk/drive_enumeration.h"
 #include "dravik/disk/drive_information.h"
 #include "dravik/disk/drive_open_problem.h"
+#include "dravik/disk/gpt_partitions.h"
 
 namespace orlamo {
 namespace {
@@ -43,6 +45,9 @@ int RunListCommand(PhysicalDrives &drives, int language, std::FILE *out, std::FI
   if (const std::optional<std::string> problem = DriveOpenProblem(drives, result.diskCount, language))
     printMessage(*problem);
   if (result.failure) printMessage(*result.failure);
+  for (const EnumerationResult::LeftOut &left : result.gptLeftOut)
+    printMessage(FormatCounts(PickText(texts::kGptPartitionsLeftOut, language), static_cast<long long>(left.partitions),
+                              static_cast<long long>(left.disk), static_cast<long long>(kMaxGptPartitions)));
   return 0;
 }
 

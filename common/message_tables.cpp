@@ -470,6 +470,16 @@ const MessageTable kResumeMismatch = {
     "Porniți-o din nou fără --resume.",
 };
 
+const MessageTable kGptPartitionsLeftOut = {
+    "",
+    "%d more partitions of the GUID partition table of Hard Disk %d are not listed: at most %d are.",
+    "%d partitions de plus de la table de partitions GUID du disque dur %d ne sont pas listées : %d au plus le sont.",
+    "%d weitere Partitionen der GUID-Partitionstabelle von Festplatte %d werden nicht aufgeführt: höchstens %d.",
+    "Altre %d partizioni della tabella GUID del disco rigido %d non sono elencate: lo sono al massimo %d.",
+    "Otras %d particiones de la tabla GUID del disco duro %d no se listan: se listan %d como máximo.",
+    "Încă %d partiții din tabela GUID a discului %d nu sunt listate: se listează cel mult %d.",
+};
+
 const MessageTable kThoroughDocumentsLine = {
     "",
     "Documents read as a reader sees them: %d (%s), %d KB of text, each in a file of its own.",

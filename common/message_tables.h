@@ -49,6 +49,7 @@ extern const MessageTable kNothingToResume;
 extern const MessageTable kMapOfAnotherDisk;
 extern const MessageTable kResumeThorough;
 extern const MessageTable kResumeMismatch;
+extern const MessageTable kGptPartitionsLeftOut;
 extern const MessageTable kThoroughCompleted;
 extern const MessageTable kThoroughAborted;
 extern const MessageTable kThoroughWriteError;

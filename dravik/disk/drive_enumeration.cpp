@@ -146,13 +146,13 @@ class TableScanner {
 // Lists the partitions of one disk; a failure message when a table is
 // unreadable. The MBR is read first either way, as for every disk.
 std::optional<std::string> ScanDisk(const FoundDisk &disk, const std::string &path, PhysicalDrives &drives,
-                                    PartitionPublisher &publisher) {
+                                    PartitionPublisher &publisher, std::size_t &leftOut) {
   BlockDevice *device = drives.Device(disk.record.drive);
   BootRecord record;
   if (!ReadBootRecord(device, disk.record.ntRelativeSectors, record))
     return std::string(texts::kPartitionTableNotAccessible);
   if (disk.gpt.status == GptStatus::kFound) {
-    ListGptPartitions(disk.gpt, disk.record, path, disk.sectors, publisher);
+    leftOut = ListGptPartitions(disk.gpt, disk.record, path, disk.sectors, publisher);
     return std::nullopt;
   }
   TableScanner scanner(disk.record, disk.scale, publisher);
@@ -195,7 +195,9 @@ EnumerationResult EnumerateDrives(PhysicalDrives &drives) {
   int letterIndex = 0;
   for (std::size_t k = 0; k < disks.size(); ++k) {
     PartitionPublisher publisher(result.tree, logicalRoot, static_cast<int>(k + 1), letterIndex);
-    result.failure = ScanDisk(disks[k], drives.PathOf(static_cast<int>(k)), drives, publisher);
+    std::size_t leftOut = 0;
+    result.failure = ScanDisk(disks[k], drives.PathOf(static_cast<int>(k)), drives, publisher, leftOut);
+    if (leftOut > 0) result.gptLeftOut.push_back({static_cast<int>(k + 1), leftOut});
     if (result.failure) break;
   }
   return result;

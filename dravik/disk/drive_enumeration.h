@@ -2,7 +2,9 @@
 // Builds the drive tree from the disks' master boot records and the chains
 // of extended boot records.
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "dravik/disk/drive_tree.h"
@@ -20,6 +22,13 @@ struct EnumerationResult {
   // Set when a boot record could not be read; the tree holds what was found
   // before it.
   std::optional<std::string> failure;
+  // Disks (1, 2, ...) whose GUID tables hold more partitions than are
+  // listed, and how many more.
+  struct LeftOut {
+    int disk;
+    std::size_t partitions;
+  };
+  std::vector<LeftOut> gptLeftOut;
 };
 
 // Opens drives 0, 1, ... until one fails and lists them and their partitions.

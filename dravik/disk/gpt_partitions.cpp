@@ -33,16 +33,21 @@ bool HasProtectiveEntry(const std::uint8_t *mbr) {
   return false;
 }
 
-void ListGptPartitions(const GptTable &table, const DriveDescriptor &disk, const std::string &path,
-                       std::optional<std::uint64_t> diskSectors, PartitionPublisher &publisher) {
+std::size_t ListGptPartitions(const GptTable &table, const DriveDescriptor &disk, const std::string &path,
+                              std::optional<std::uint64_t> diskSectors, PartitionPublisher &publisher) {
   std::size_t listed = 0;
+  std::size_t leftOut = 0;
   for (const GptEntry &entry : table.entries) {
-    if (listed == kMaxGptPartitions) return;
     if (!LiesOnDisk(entry, diskSectors)) continue;
+    if (listed == kMaxGptPartitions) {
+      ++leftOut;
+      continue;
+    }
     const VolumeIdentity volume = IdentifyVolume(path, entry.start * kSectorSize, entry.size * kSectorSize);
     publisher.Publish(Describe(entry, disk), FileSystemName(volume));
     ++listed;
   }
+  return leftOut;
 }
 
 }  // namespace orlamo

@@ -24,8 +24,9 @@ bool HasProtectiveEntry(const std::uint8_t *mbr);
 
 // Publishes the table's entries in table order, each named by the file
 // system found in it on the drive at `path`. Entries that lie outside a
-// disk of `diskSectors` (when known) or are empty are left out.
-void ListGptPartitions(const GptTable &table, const DriveDescriptor &disk, const std::string &path,
+// disk of `diskSectors` (when known) or are empty are left out. Returns
+// how many entries past kMaxGptPartitions were not listed.
+std::size_t ListGptPartitions(const GptTable &table, const DriveDescriptor &disk, const std::string &path,
                        std::optional<std::uint64_t> diskSectors, PartitionPublisher &publisher);
 
 }  // namespace orlamo

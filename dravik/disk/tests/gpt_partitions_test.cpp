@@ -20,12 +20,14 @@ struct ListCase {
 };
 
 std::vector<GptEntry> Listed(const std::vector<GptEntry> &entries, std::optional<std::uint64_t> diskSectors,
-                             int &letterIndex, DriveTree &tree) {
+                             int &letterIndex, DriveTree &tree, std::size_t *leftOut = nullptr) {
   DriveDescriptor disk;
   disk.drive = 0x81;
   PartitionPublisher publisher(tree, 0, 2, letterIndex);
   // No such drive: nothing is found in the partitions, they are "Unknown".
-  ListGptPartitions(GptTable{GptStatus::kFound, entries}, disk, "/nonexistent/disk.img", diskSectors, publisher);
+  const std::size_t notListed =
+      ListGptPartitions(GptTable{GptStatus::kFound, entries}, disk, "/nonexistent/disk.img", diskSectors, publisher);
+  if (leftOut != nullptr) *leftOut = notListed;
   std::vector<GptEntry> listed;
   for (const TreeItem &item : tree.Items())
     listed.push_back({item.descriptor->ntRelativeSectors, item.descriptor->numSectors});
@@ -57,9 +59,12 @@ TEST(GptPartitionsTest, NamesNumbersAndCapsTheListedEntries) {
   for (std::uint64_t k = 0; k < kMaxGptPartitions + 10; ++k) entries.push_back({2048 + 8 * k, 8});
   int letterIndex = 3;  // three partitions on earlier disks
   DriveTree tree;
-  const std::vector<GptEntry> listed = Listed(entries, std::nullopt, letterIndex, tree);
+  std::size_t leftOut = 0;
+  const std::vector<GptEntry> listed = Listed(entries, std::nullopt, letterIndex, tree, &leftOut);
 
   ASSERT_EQ(listed.size(), kMaxGptPartitions);
+  // The ten past the most listed are counted, not lost without a word.
+  EXPECT_EQ(leftOut, 10u);
   EXPECT_EQ(tree.Items().front().text, "Unknown Disk 1 on Hard Disk 2");
   EXPECT_EQ(tree.Items().back().text, "Unknown Disk " + std::to_string(kMaxGptPartitions) + " on Hard Disk 2");
   const DriveDescriptor &first = *tree.Items().front().descriptor;
