@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "dravik/disk/drive_tree.h"
 #include "dravik/disk/physical_drives.h"
