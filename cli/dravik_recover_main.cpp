@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/image_command.h"
 #include "cli/index_command.h"
 #include "cli/list_command.h"
 #include "cli/pass_commands.h"
@@ -33,6 +34,8 @@ struct Arguments {
   bool allowSameDisk = false;
   bool noDocuments = false;
   bool resume = false;
+  std::string map;
+  std::string imageFile;
   int disk = 0;
   std::string item;
   std::optional<std::string> start;
@@ -57,6 +60,9 @@ void AddPassOptions(CLI::App &command, Arguments &args) {
   command.add_flag("--no-documents", args.noDocuments,
                    "Thorough mode without reading documents (office files, PDF, RTF, HTML, mail, gzip): text runs "
                    "only, their compressed bytes and markup as found");
+  command.add_option("--map", args.map,
+                     "A GNU ddrescue map of the image given as DRIVE: sectors it does not mark as read count as "
+                     "unreadable");
   command.add_flag("--resume", args.resume,
                    "Go on from where an interrupted pass into DEST stopped (its rescue.map), with its files as they "
                    "were then");
@@ -111,6 +117,12 @@ int main(int argc, char **argv) {
   range->add_option("--end", args.end, "End sector (default: the item's size)");
   AddPassOptions(*range, args);
   AddCommonOptions(*range, args);
+  CLI::App *image = app.add_subcommand("image", "Copy a failing disk into an image with GNU ddrescue first");
+  image->add_option("--disk", args.disk, "Disk number, 0 for Hard disk 0x80")->required()->check(CLI::Range(0, 9));
+  image->add_option("--to", args.imageFile, "Image file to write; its map goes beside it as FILE.map")->required();
+  image->add_flag("--yes", args.yes, "Start without asking");
+  image->add_flag("--allow-same-disk", args.allowSameDisk, "Write the image onto the disk being copied");
+  AddCommonOptions(*image, args);
   CLI::App *index = app.add_subcommand("index", "Show the index of a thorough pass as a table");
   index->add_option("DEST", args.destination, "Folder a thorough pass wrote into")->required();
   index->add_option("--grep", args.grep,
@@ -126,7 +138,12 @@ int main(int argc, char **argv) {
   if (index->parsed()) return RunIndexCommand(args.destination, args.grep, stdout, stderr);
   const int language = args.language ? *args.language : LanguageFromSettingsOr(kEnglish);
   if (!CheckGivenDrives(args.drives, language)) return kExitUsage;
-  PhysicalDrives drives(DrivePaths(args.drives));
+  DeviceOpener opener = OpenRawDevice;
+  if (!args.map.empty() && !OpenThroughMap(args.map, opener, stderr)) return kExitUsage;
+  PhysicalDrives drives(DrivePaths(args.drives), opener);
+  if (image->parsed())
+    return RunImageCommand(drives, ImageRequest{args.disk, args.imageFile, MakeTerminal(args, language),
+                                                args.allowSameDisk});
   if (list->parsed()) return RunListCommand(drives, language, stdout, stderr);
   const PassRequest request{args.destination, MakeTerminal(args, language), args.thorough, args.allowSameDisk,
                             !args.noDocuments, args.resume};

@@ -155,6 +155,40 @@ TEST_F(DravikRecoverTest, MapOfThePassIsReadByDdrescuelog) {
   EXPECT_EQ(RunProgram({"/usr/bin/ddrescuelog", "-D", map}, scratch).status, 0);
 }
 
+// Imaging first: ddrescue copies the disk with its map; a pass over the
+// copy with the map counts what the map does not mark as read as
+// unreadable, instead of reading the zeros the image holds there.
+TEST_F(DravikRecoverTest, ImageWithDdrescueThenRecoverWithItsMap) {
+  if (std::system("command -v ddrescue >/dev/null") != 0) GTEST_SKIP() << "ddrescue is not installed";
+  const std::string copy = scratch.File("copy.img");
+  const ProgramResult imaged = Run({"image", "--disk", "0", "--to", copy, "--yes", IntactImage()});
+  ASSERT_EQ(imaged.status, 0) << imaged.err;
+  EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(IntactImage()));
+  EXPECT_NE(ReadFileBytes(copy + ".map").find("  +"), std::string::npos);
+  EXPECT_NE(imaged.out.find("--map " + copy + ".map"), std::string::npos) << imaged.out;
+
+  // A map that says only the first half was copied.
+  const std::uint64_t size = std::filesystem::file_size(copy);
+  char map[256];
+  std::snprintf(map, sizeof map, "# Mapfile\n0x00000000 ? 1\n0x00000000 0x%08llX +\n0x%08llX 0x%08llX -\n",
+                static_cast<unsigned long long>(size / 2), static_cast<unsigned long long>(size / 2),
+                static_cast<unsigned long long>(size - size / 2));
+  std::ofstream(scratch.File("half.map")) << map;
+  const ProgramResult half = Run({"safe", "--disk", "0", "--map", scratch.File("half.map"), "--dest", dest.Path(),
+                                  "--yes", copy});
+  EXPECT_EQ(half.status, 0) << half.err;
+  EXPECT_NE(half.out.find("Sectors that could not be read: "), std::string::npos) << half.out;
+  const std::string text = Recovered("recoveredtxt.txt");
+  const ProgramResult whole = Run({"safe", "--disk", "0", "--dest", scratch.Path(), "--yes", copy});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_LT(text.size(), ReadFileBytes(scratch.File("recoveredtxt.txt")).size());
+
+  const ProgramResult badMap =
+      Run({"safe", "--disk", "0", "--map", scratch.File("none.map"), "--dest", dest.Path(), "--yes", copy});
+  EXPECT_EQ(badMap.status, 2);
+  EXPECT_NE(badMap.err.find("as a map of GNU ddrescue"), std::string::npos) << badMap.err;
+}
+
 TEST_F(DravikRecoverTest, ReportInEachLanguage) {
   const char *reports[] = {
       "Process completed. ",     "Le processus a accompli.  ", "Prozeß führte durch.  ",

@@ -11,6 +11,7 @@ add_library(orlamo_recovery STATIC
   ${CMAKE_CURRENT_LIST_DIR}/safe_mode_drive_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stretch_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/whole_disk_pass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/runner/mapped_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/name_refusal_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/pass_progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/runner/pass_runner.cpp

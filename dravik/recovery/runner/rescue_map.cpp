@@ -93,24 +93,14 @@ std::uint64_t RescueMap::UnreadableBytes() const {
   return bytes;
 }
 
-std::optional<RescueMap::Loaded> RescueMap::Load(std::string_view text) {
-  std::optional<Checkpoint> checkpoint;
-  std::vector<Stretch> stretches;
+std::optional<std::vector<MapStretch>> ParseMapStretches(std::string_view text) {
+  std::vector<MapStretch> stretches;
   bool statusSeen = false;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    if (line.substr(0, 2 + kCheckpointTag.size()) == "# " + std::string(kCheckpointTag)) {
-      const auto sector = Field(line, "sector");
-      const auto disk = Field(line, "disk");
-      const std::size_t outputAt = line.find(' ', line.find(" disk=") + 1);
-      if (!sector || !disk) return std::nullopt;
-      checkpoint = Checkpoint{*sector, *disk, outputAt == std::string_view::npos ? std::string()
-                                                                                : std::string(line.substr(outputAt + 1))};
-      continue;
-    }
     if (line.empty() || line[0] == '#') continue;
     if (!statusSeen) {
       statusSeen = true;
@@ -122,10 +112,29 @@ std::optional<RescueMap::Loaded> RescueMap::Load(std::string_view text) {
     if (!from || !size) return std::nullopt;
     stretches.push_back({*from, *size, words[2][0]});
   }
-  if (!checkpoint) return std::nullopt;
+  return stretches;
+}
+
+std::optional<RescueMap::Loaded> RescueMap::Load(std::string_view text) {
+  std::optional<Checkpoint> checkpoint;
+  std::size_t start = 0;
+  while (start < text.size() && !checkpoint) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.substr(0, 2 + kCheckpointTag.size()) != "# " + std::string(kCheckpointTag)) continue;
+    const auto sector = Field(line, "sector");
+    const auto disk = Field(line, "disk");
+    const std::size_t outputAt = line.find(' ', line.find(" disk=") + 1);
+    if (!sector || !disk) return std::nullopt;
+    checkpoint = Checkpoint{*sector, *disk, outputAt == std::string_view::npos ? std::string()
+                                                                              : std::string(line.substr(outputAt + 1))};
+  }
+  const std::optional<std::vector<MapStretch>> stretches = ParseMapStretches(text);
+  if (!checkpoint || !stretches) return std::nullopt;
   Loaded loaded{RescueMap(checkpoint->deviceBytes), *checkpoint};
   const std::uint64_t reached = checkpoint->sector * 512;
-  for (const Stretch &s : stretches) {
+  for (const MapStretch &s : *stretches) {
     if (s.status == '?' || s.from >= reached) continue;
     loaded.map.Mark(s.from, std::min(s.size, reached - s.from), s.status);
   }

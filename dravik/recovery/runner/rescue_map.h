@@ -19,6 +19,17 @@ inline constexpr const char *kRescueMapName = "rescue.map";
 // its tools pass over them): the sector reading had reached when the
 // output was last written whole, the disk's size then, and what the
 // pass's own output held ("text=123 document=45").
+// One `pos size status` line of a map file.
+struct MapStretch {
+  std::uint64_t from = 0;
+  std::uint64_t size = 0;
+  char status = '?';
+};
+
+// The stretches of a map file in GNU ddrescue's format (its own or ours),
+// in their order; nothing when a line is malformed.
+std::optional<std::vector<MapStretch>> ParseMapStretches(std::string_view text);
+
 struct Checkpoint {
   std::uint64_t sector = 0;
   std::uint64_t deviceBytes = 0;
