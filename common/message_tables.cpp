@@ -345,22 +345,22 @@ const MessageTable kDestinationPrompt = {
 
 const MessageTable kSafeModeText = {
     "",
-    "Safe mode.You should choose this if the partion are damaged.",
-    "Safe mode.Vous devriez choisir ceci si le partion sont endommagés.",
-    "Safe mode.Sie sollten dieses wählen, wenn das partion beschädigt werden.",
-    "Safe mode.Dovreste scegliere questo se il partion è danneggiato.",
-    "Safe mode.Usted debe elegir esto si se daña el partion.",
-    "Safe mode.Alegti optiunea aceasta daca partitiile sunt defecte.",
+    "Safe mode. Choose it if the partitions are damaged.",
+    "Mode sûr. Choisissez-le si les partitions sont endommagées.",
+    "Sicherer Modus. Wählen Sie ihn, wenn die Partitionen beschädigt sind.",
+    "Modalità sicura. Sceglietela se le partizioni sono danneggiate.",
+    "Modo seguro. Elíjalo si las particiones están dañadas.",
+    "Mod sigur. Alegeți-l dacă partițiile sunt deteriorate.",
 };
 
 const MessageTable kNormalModeText = {
     "",
-    "Normal mode.You should choose normal mode if your partions are ok.",
-    "Normal mode.Vous devriez choisir ceci si vos partions sont ok.",
-    "Normal mode.Sie sollten dieses wählen, wenn Ihre partions okay sind.",
-    "Normal mode.Dovreste scegliere questo se i vostri partions sono giusti.",
-    "Normal mode.Usted debe elegir esto si sus partions son aceptables.",
-    "Normal mode.Alegeti optiunea aceasta daca partitiile dvs sunt ok.",
+    "Normal mode. Choose it if your partitions are intact.",
+    "Mode normal. Choisissez-le si vos partitions sont intactes.",
+    "Normaler Modus. Wählen Sie ihn, wenn Ihre Partitionen intakt sind.",
+    "Modalità normale. Sceglietela se le vostre partizioni sono integre.",
+    "Modo normal. Elíjalo si sus particiones están intactas.",
+    "Mod normal. Alegeți-l dacă partițiile sunt intacte.",
 };
 
 const MessageTable kFirstSectorLabel = {
@@ -385,12 +385,12 @@ const MessageTable kSectorCountLabel = {
 
 const MessageTable kNoDestination = {
     "",
-    "Plese select a destination folder!",
-    "Plese choisissent une chemise de destination!",
-    "Plese wählen ein Bestimmungsortheft vor!",
-    "Prego seleziona un  destinazione folder!",
-    "¡Plese selecciona una folder de la destinación!",
-    "Plese select a destination folder",
+    "Please select a destination folder!",
+    "Veuillez choisir un dossier de destination !",
+    "Bitte wählen Sie einen Zielordner!",
+    "Selezionare una cartella di destinazione!",
+    "¡Seleccione una carpeta de destino!",
+    "Vă rugăm să alegeți un dosar de destinație!",
 };
 
 const MessageTable kStopQuestion = {

@@ -241,7 +241,7 @@ void InstallerDialog::FinishInstallation() {
     done(1);
     return;
   }
-  Show(QStringLiteral("Apllications succesfully installed"));
+  Show(QStringLiteral("Applications successfully installed"));
   done(1);
 }
 

@@ -122,7 +122,7 @@ void InstallerDialogTest::fourPressesInstallWithTheDefaults() {
   QVERIFY(setup.messages.empty());
   setup.Press();
 
-  QCOMPARE(setup.Texts(), QStringList{QStringLiteral("Apllications succesfully installed")});
+  QCOMPARE(setup.Texts(), QStringList{QStringLiteral("Applications successfully installed")});
   QCOMPARE(setup.messages.front().caption, QStringLiteral("Setup"));
   QCOMPARE(setup.dialog.result(), 1);
   for (const std::string &name : orlamo::InstalledFileList()) {
@@ -145,7 +145,7 @@ void InstallerDialogTest::languageAndDesktopChoice_data() {
   QTest::addColumn<bool>("desktop");
   QTest::addColumn<int>("language");
   QTest::addColumn<QStringList>("messages");
-  const QString done = QStringLiteral("Apllications succesfully installed");
+  const QString done = QStringLiteral("Applications successfully installed");
   QTest::newRow("deutsch-with-desktop-entry") << QStringList{"Deutsch"} << true << 3 << QStringList{done};
   QTest::newRow("romana-is-announced") << QStringList{"Romana"} << false << 6 << QStringList{"Romana", done};
   QTest::newRow("last-pick-holds") << QStringList{"Italiano", "Espagniol"} << false << 5 << QStringList{done};
@@ -255,7 +255,7 @@ void InstallerDialogTest::imperfectPayloadStillInstalls() {
   QVERIFY(!setup.Start().has_value());
   for (int press = 0; press < 4; ++press) setup.Press();
 
-  QCOMPARE(setup.Texts(), QStringList{QStringLiteral("Apllications succesfully installed")});
+  QCOMPARE(setup.Texts(), QStringList{QStringLiteral("Applications successfully installed")});
   QVERIFY(orlamo::CheckSettingsFile(setup.box.SettingsPath()));
   QVERIFY(InstallSandbox::Exists(folder + "Dravik"));
   QCOMPARE(InstallSandbox::Exists(folder + "Help"), situation != "missing");
