@@ -11,6 +11,10 @@
 namespace orlamo {
 namespace {
 
+// Bad device sectors remembered at most; past that they are forgotten all
+// at once (they lie behind the pass by then).
+constexpr std::size_t kMostBadUnits = 1 << 16;
+
 std::uint64_t SectorsIn(std::uint64_t bytes) { return (bytes + kSectorSize - 1) / kSectorSize; }
 
 }  // namespace
@@ -18,7 +22,11 @@ std::uint64_t SectorsIn(std::uint64_t bytes) { return (bytes + kSectorSize - 1) 
 StretchReader::StretchReader(BlockDevice *device, std::uint64_t firstSector, std::uint64_t endSector,
                              FailedBlockReading failedBlocks)
     : device_(device), failedBlocks_(failedBlocks), next_(firstSector), end_(endSector) {
-  if (device_ != nullptr) deviceBytes_ = device_->SizeInBytes();
+  if (device_ != nullptr) {
+    deviceBytes_ = device_->SizeInBytes();
+    const std::uint32_t logical = device_->LogicalSectorSize();
+    if (logical > kSectorSize && logical % kSectorSize == 0) unitSectors_ = logical / kSectorSize;
+  }
   if (deviceBytes_) end_ = std::min(end_, SectorsIn(*deviceBytes_));
 }
 
@@ -170,9 +178,21 @@ bool StretchReader::ReadOneSector(Stretch &stretch, int k, std::size_t s) {
   return false;
 }
 
+// A bad device sector is asked for once: the sectors of ours inside it
+// are answered from what its failure told, as the disk would answer them
+// (a failing disk answers slowly, and each read wears it further).
 ReadOutcome StretchReader::ReadAt(std::uint64_t sector, std::uint8_t *buffer, std::size_t length) {
   if (device_ == nullptr) return {0, ENXIO};
-  return device_->ReadAt(sector * kSectorSize, buffer, length);
+  if (unitSectors_ > 1 && !badUnits_.empty() && length > 0) {
+    const std::uint64_t unit = sector / unitSectors_;
+    if (unit == (sector + SectorsIn(length) - 1) / unitSectors_ && badUnits_.count(unit) != 0) return {0, EIO};
+  }
+  const ReadOutcome out = device_->ReadAt(sector * kSectorSize, buffer, length);
+  if (unitSectors_ > 1 && out.error != 0 && out.bytes < length) {
+    if (badUnits_.size() >= kMostBadUnits) badUnits_.clear();
+    badUnits_.insert((sector * kSectorSize + out.bytes) / (unitSectors_ * kSectorSize));
+  }
+  return out;
 }
 
 std::uint8_t *StretchReader::BlockBytes(Stretch &stretch, int k) const {

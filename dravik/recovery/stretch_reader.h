@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <stop_token>
 
 #include "dravik/recovery/source_block.h"
@@ -92,6 +93,10 @@ class StretchReader {
   std::optional<std::uint64_t> deviceBytes_;
   bool careful_ = false;
   std::uint64_t failedUntil_ = 0;  // end of the last request that failed
+  // On a disk of larger sectors (4Kn: eight of ours), the device sectors
+  // that failed: a read inside one fails at once, not on the disk again.
+  std::uint64_t unitSectors_ = 1;
+  std::unordered_set<std::uint64_t> badUnits_;
   int wholeInRow_ = 0;
   bool ended_ = false;
 };

@@ -152,6 +152,30 @@ TEST_F(PassRunnerTest, MapOfAWholePassMarksTheBadSectors) {
   EXPECT_EQ(bad->from, 250u * 512);
 }
 
+// On a 4Kn disk a bad device sector is eight of ours: it is asked for at
+// most twice in a pass (the block's read, then alone), however its eight
+// sectors are read around.
+TEST_F(PassRunnerTest, BadDeviceSectorOfA4KnDiskIsAskedForAtMostTwice) {
+  for (const bool thorough : {false, true}) {
+    SCOPED_TRACE(thorough ? "thorough" : "classic");
+    TempDir folder;
+    MakeDisk(4000);
+    disk->SetLogicalSectorSize(4096);
+    for (std::uint64_t s = 0; s < 4000; ++s) PutLine(s);
+    disk->MarkBadRange(2048, 8);  // device sector 256
+    window = RecordingWindow{};
+    SelectDisk();
+    PassContext context = Context();
+    context.destinationFolder = folder.Folder();
+    EXPECT_EQ(thorough ? thorough::RunThoroughDiskPass(context) : RunWholeDiskPass(context),
+              PassOutcome::kCompleted);
+    int asked = 0;
+    for (const ReadCall &call : disk->Reads())
+      if (call.offset < 2056u * 512 && call.offset + call.length > 2048u * 512) ++asked;
+    EXPECT_LE(asked, 2);
+  }
+}
+
 // A pass killed after a checkpoint, its files longer than the checkpoint
 // says (what was written after it), goes on with --resume from there and
 // ends with files byte for byte those of a pass that was never stopped.
