@@ -10,15 +10,15 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/write_all.h"
+#include "platform/held_folder.h"
 
 namespace orlamo {
 
 namespace {
 
-// mkstemp's pattern appended to the settings path for the file a write
-// creates beside it.
-constexpr char kTempSuffix[] = ".XXXXXX";
+// What the name of the file a write creates beside the settings file
+// adds to it (see WritableFolder::ReplaceFile).
+constexpr char kTempSuffix[] = ".new00000000";
 
 std::string SystemError(const char *what, int error) {
   return std::string(what) + ": " + std::strerror(error);
@@ -54,15 +54,6 @@ std::string FolderOf(const std::string &path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// Makes the rename durable; a failure here leaves the new file in place
-// and readable, so it is not reported.
-void SyncFolder(const std::string &path) {
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
 }
 
 SettingsWriteResult Failed(SettingsWriteStatus status, std::string detail) {
@@ -131,25 +122,19 @@ SettingsWriteResult WriteSettingsRecord(const std::string &path, const SettingsR
   if (ExistingFileRefusesWriting(path, detail, mode))
     return Failed(SettingsWriteStatus::kOpenFailed, std::move(detail));
 
-  std::string tempPath = path + kTempSuffix;
-  const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(SettingsWriteStatus::kOpenFailed, SystemError(FolderOf(path).c_str(), errno));
-
+  // Written under a new name of its own in the held folder and renamed
+  // over the old file, so that a reader sees the old file or the new one,
+  // and nothing planted at a name is written through.
+  const std::string folderPath = FolderOf(path);
+  const FolderOpening folder = HeldFolder::Open(folderPath);
+  if (!folder.folder) return Failed(SettingsWriteStatus::kOpenFailed, SystemError(folderPath.c_str(), folder.error));
   const SettingsFileBytes bytes = SettingsFileBytesOf(record);
-  int error = 0;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes.data(), bytes.size()).Complete() || ::fsync(fd) != 0)
-    error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(tempPath.c_str());
-    return Failed(SettingsWriteStatus::kWriteFailed, SystemError(tempPath.c_str(), error));
-  }
-  if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(tempPath.c_str());
-    return Failed(SettingsWriteStatus::kWriteFailed, SystemError(path.c_str(), renameError));
-  }
-  SyncFolder(path);
+  const int error = folder.folder->ReplaceFile(
+      path.substr(path.rfind('/') + 1), std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
+      mode);
+  if (error == EACCES || error == EPERM || error == EROFS)
+    return Failed(SettingsWriteStatus::kOpenFailed, SystemError(folderPath.c_str(), error));
+  if (error != 0) return Failed(SettingsWriteStatus::kWriteFailed, SystemError(path.c_str(), error));
   return {SettingsWriteStatus::kWritten, {}};
 }
 

@@ -10,6 +10,7 @@
 #include "common/installed_file_list.h"
 #include "common/launcher_entry.h"
 #include "common/polkit_action.h"
+#include "platform/held_folder.h"
 #include "platform/file_copy.h"
 #include "platform/home_ownership.h"
 
@@ -25,25 +26,20 @@ constexpr char kDiskFull[] = "Disk Full!";
 constexpr std::filesystem::perms kMenuEntryPerms = std::filesystem::perms(0644);
 constexpr std::filesystem::perms kDesktopEntryPerms = std::filesystem::perms(0755);
 
-// Writes the file beside its final name and renames it over whatever was
-// there, so a link planted at that name is replaced, never written through.
-// What is made in the home folder belongs to the home folder's owner.
+// Writes the file under a new name of its own beside its final name (made
+// with O_EXCL, never through a link another user planted in their home)
+// and renames it over whatever was there, so a link at the final name is
+// replaced, never written through. What is made in the home folder
+// belongs to the home folder's owner.
 bool WriteTextFile(const std::string &path, const std::string &text, std::filesystem::perms perms) {
   const std::string home = HomeFolder();
-  if (!MakeFoldersOwnedLikeHome(std::filesystem::path(path).parent_path().string(), home)) return false;
-  const std::string temp = path + ".new";
-  std::error_code error;
-  std::filesystem::remove(temp, error);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::filesystem::permissions(temp, perms, error);
-  GiveToHomeOwner(temp, home);
-  std::filesystem::rename(temp, path, error);
-  if (error) std::filesystem::remove(temp, error);
-  return !error;
+  const std::filesystem::path where(path);
+  if (!MakeFoldersOwnedLikeHome(where.parent_path().string(), home)) return false;
+  const FolderOpening folder = HeldFolder::Open(where.parent_path().string());
+  if (!folder.folder) return false;
+  if (folder.folder->ReplaceFile(where.filename().string(), text, static_cast<unsigned>(perms)) != 0) return false;
+  GiveToHomeOwner(path, home);
+  return true;
 }
 
 bool WriteEntry(const LauncherEntry &entry, std::filesystem::perms perms) {

@@ -255,7 +255,8 @@ TEST(SettingsFilePath, FolderComesFromTheEnvironment) {
 }
 
 TEST(SettingsFilePath, TooLongFolderIsAClearError) {
-  const std::string fileAndTemp = std::string("/") + kSettingsFileName + ".XXXXXX";
+  // The file written beside the settings file adds ".new" and eight hex digits.
+  const std::string fileAndTemp = std::string("/") + kSettingsFileName + ".new00000000";
   const std::size_t longestFolder = PATH_MAX - 1 - fileAndTemp.size();
   {
     ScopedEnv env(kSystemDirVariable, "/" + std::string(longestFolder - 1, 'd'));
