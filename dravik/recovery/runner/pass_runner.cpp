@@ -250,7 +250,7 @@ Ending Runner::Sweep(const PassTarget &target, PassProgress &progress) {
     endedAt_ = reached;
     const std::int64_t now = pass_.clock();
     if (now - mapSaved_ >= kMapSeconds) SaveMap(false, now);
-    progress.AfterBlock(reached, Unreadable(source, read), source.readFailed, now);
+    progress.AfterBlock(reached, Unreadable(source, read.Within(sectors)), source.readFailed, now);
     const ReadFailureRule::Verdict verdict = rule.After(source, now);
     ShowStatus(progress, reached, now);
     if (verdict == ReadFailureRule::Verdict::kDiskGone) {

@@ -152,6 +152,20 @@ TEST_F(PassRunnerTest, MapOfAWholePassMarksTheBadSectors) {
   EXPECT_EQ(bad->from, 250u * 512);
 }
 
+// The unreadable count is of sectors the disk has: a failed last block
+// that is short because the disk ends counts only its own sectors.
+TEST_F(PassRunnerTest, UnreadableCountEndsAtTheDisksEnd) {
+  MakeDisk(1050);
+  for (std::uint64_t s = 0; s < 1050; s += 10) PutLine(s);
+  disk->MarkBadRange(1000, 50);
+  SelectDisk();
+  EXPECT_EQ(Run(true), PassOutcome::kCompleted);
+  ASSERT_EQ(window.reports.size(), 1u);
+  EXPECT_NE(window.reports[0].find("Sectors that could not be read: 50 (25 KB, 4.76% of those read)."),
+            std::string::npos)
+      << window.reports[0];
+}
+
 // On a 4Kn disk a bad device sector is eight of ours: it is asked for at
 // most twice in a pass (the block's read, then alone), however its eight
 // sectors are read around.
