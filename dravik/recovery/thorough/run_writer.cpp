@@ -291,18 +291,13 @@ bool RunWriter::FlushSmallRuns() {
   return true;
 }
 
-// The short runs go first, so that no line points past small-runs.txt's
-// end; when they do not all go in, the lines before the first of them
-// that did not still do.
-std::string RunWriter::IndexName(unsigned part) { return IndexPartName(part); }
-
 // The index goes on in index-2.tsv ... where the file system's largest file
 // would be passed; each part starts with the header. The first part stays
 // open: its lock is the folder's.
 bool RunWriter::OpenIndexPart() {
   const unsigned part = indexPart_ + 1;
-  const std::string path = destination_.Path() + IndexName(part);
-  FileOpening next = destination_.OpenFile(IndexName(part));
+  const std::string path = destination_.Path() + IndexPartName(part);
+  FileOpening next = destination_.OpenFile(IndexPartName(part));
   if (!next.file) return FailOpening(path, next);
   const IndexStart start = ExistingIndex(*next.file);
   if (start == IndexStart::kForeign) return Refuse(Refusal::kForeignIndex, path);
@@ -378,7 +373,7 @@ bool RunWriter::FlushIndex() {
   indexBuffer_.clear();
   lineNeeds_.clear();
   if (failed_) return false;
-  if (error != 0) return Fail(destination_.Path() + IndexName(indexPart_), error);
+  if (error != 0) return Fail(destination_.Path() + IndexPartName(indexPart_), error);
   return smallDone;
 }
 
@@ -391,7 +386,7 @@ bool RunWriter::Close() {
   }
   if (runFile_) runFile_->Close();
   if (index_) {
-    if (const int error = index_->Close()) Fail(destination_.Path() + IndexName(indexPart_), error);
+    if (const int error = index_->Close()) Fail(destination_.Path() + IndexPartName(indexPart_), error);
   }
   index_.reset();
   // Last: closing the first part lets the next pass in.

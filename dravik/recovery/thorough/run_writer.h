@@ -124,7 +124,6 @@ class RunWriter final : public RunSink {
   void AppendField(std::uint64_t value);
   bool FlushIndex();
   bool OpenIndexPart();
-  static std::string IndexName(unsigned part);
   bool Refuse(Refusal why, const std::string &path);
   bool OpenSmallRuns();
   bool MakeRoomForSmallRun(std::size_t length);
